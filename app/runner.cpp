@@ -1,0 +1,7 @@
+#include "app/runner.h"
+
+namespace app {
+
+int Main(int, char**) { return 0; }
+
+}  // namespace app

@@ -1,0 +1,49 @@
+// The world's clocks. Game time advances by the real elapsed time times the time scale; physics
+// runs in fixed steps of FixedDeltaTime() of game time. All values in seconds.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+ public:
+  static constexpr float kFixedDeltaTime = 0.02f;
+  // A frame never advances game time by more than this, so a stall does not turn into a burst of
+  // physics steps.
+  static constexpr float kMaximumDeltaTime = 0.25f;
+
+  // Scaled frame time; inside a physics step, the fixed step.
+  float DeltaTime() const { return inPhysicsStep_ ? kFixedDeltaTime : deltaTime_; }
+  float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float FixedDeltaTime() const { return kFixedDeltaTime; }
+  // Game time since the world began (frozen while the time scale is 0).
+  double GameTime() const { return gameTime_; }
+  double UnscaledTime() const { return unscaledTime_; }
+  float TimeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
+  // Frames begun since the world began; the first frame is 1.
+  uint64_t FrameCount() const { return frameCount_; }
+  bool InPhysicsStep() const { return inPhysicsStep_; }
+
+ private:
+  friend class World;
+  void BeginFrame(float realElapsed) {
+    unscaledDeltaTime_ = std::clamp(realElapsed, 0.0f, kMaximumDeltaTime);
+    deltaTime_ = unscaledDeltaTime_ * timeScale_;
+    unscaledTime_ += unscaledDeltaTime_;
+    gameTime_ += deltaTime_;
+    ++frameCount_;
+  }
+
+  float deltaTime_ = 0.0f;
+  float unscaledDeltaTime_ = 0.0f;
+  double gameTime_ = 0.0;
+  double unscaledTime_ = 0.0;
+  float timeScale_ = 1.0f;
+  uint64_t frameCount_ = 0;
+  bool inPhysicsStep_ = false;
+};
+
+}  // namespace engine

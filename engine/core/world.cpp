@@ -1,0 +1,373 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <functional>
+
+#include "engine/core/json_field_reader.h"
+#include "engine/platform/log.h"
+
+namespace engine {
+
+World::World() : routines_(time_), scenes_(*this) {}
+
+World::~World() {
+  tearingDown_ = true;
+  for (Object* root : RootObjects()) DestroyNow(*root);
+  objects_.clear();
+  systems_.clear();
+}
+
+SettingsStore& World::Settings() const {
+  assert(settings_ != nullptr && "the application binds a settings store before any scene runs");
+  return *settings_;
+}
+
+// --- frame -------------------------------------------------------------------------------------
+
+template <class Step>
+void World::StepComponents(Step step) {
+  // Components that join during the pass are past `count` and wait for the next pass.
+  const std::size_t count = stepping_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = stepping_[i];
+    if (c != nullptr && c->live_ && c->started_) step(*c);
+  }
+}
+
+void World::Frame(float realElapsed) {
+  time_.BeginFrame(realElapsed);
+  FlushStarts();
+
+  fixedAccumulator_ += time_.deltaTime_;
+  constexpr double kStep = Time::kFixedDeltaTime;
+  while (fixedAccumulator_ >= kStep - 1e-7) {
+    fixedAccumulator_ -= kStep;
+    time_.inPhysicsStep_ = true;
+    FlushStarts();
+    StepComponents([](Component& c) { c.OnPhysicsStep(); });
+    for (auto& entry : systems_) entry.system->OnSimulate(Time::kFixedDeltaTime);
+    time_.inPhysicsStep_ = false;
+  }
+
+  FlushStarts();
+  StepComponents([](Component& c) { c.OnFrame(); });
+  routines_.ResumeDue();
+  for (auto& entry : systems_) entry.system->OnFrameUpdate(time_.deltaTime_);
+  FlushStarts();
+  StepComponents([](Component& c) { c.OnLateFrame(); });
+  ProcessDestructions();
+  scenes_.Update();
+
+  // Compact the stepping list now that no pass is running.
+  std::size_t kept = 0;
+  for (Component* c : stepping_) {
+    if (c == nullptr) continue;
+    c->steppingIndex_ = kept;
+    stepping_[kept++] = c;
+  }
+  stepping_.resize(kept);
+
+  for (auto& entry : systems_) entry.system->OnDraw();
+}
+
+// --- objects -----------------------------------------------------------------------------------
+
+Object& World::CreateObject(std::string name, Object* parent) {
+  objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
+  Object& object = *objects_.back();
+  if (parent != nullptr) object.SetParent(parent, false);
+  return object;
+}
+
+void World::Build(Object& object, const ObjectTemplate& t) {
+  object.SetTag(t.tag);
+  object.SetLayer(t.layer);
+  object.GetTransform().SetLocalPosition(t.position);
+  object.GetTransform().SetLocalRotation(t.rotation);
+  object.GetTransform().SetLocalScale(t.scale);
+  object.activeSelf_ = t.active;
+  for (const auto& data : t.components) {
+    std::unique_ptr<Component> component = types_.Make(data.type);
+    assert(component != nullptr && "templates are checked against the registered types at load");
+    object.AddComponent(std::move(component));
+  }
+  for (const ObjectTemplate& childTemplate : t.children) {
+    objects_.push_back(std::make_unique<Object>(*this, childTemplate.name));
+    Object& child = *objects_.back();
+    child.building_ = true;
+    child.parent_ = &object;
+    object.children_.push_back(&child);
+    Build(child, childTemplate);
+  }
+}
+
+Object& World::Instantiate(const ObjectTemplate& t, Object* parent) {
+  return Instantiate(t, t.position, t.rotation, parent);
+}
+
+Object& World::Instantiate(const ObjectTemplate& t, const Vec3& position, const Quat& rotation,
+                           Object* parent) {
+  objects_.push_back(std::make_unique<Object>(*this, t.name));
+  Object& root = *objects_.back();
+  root.building_ = true;
+  Build(root, t);
+
+  if (parent != nullptr) {
+    root.parent_ = parent;
+    parent->children_.push_back(&root);
+  }
+  root.GetTransform().SetPosition(position);
+  root.GetTransform().SetRotation(rotation);
+
+  // Apply each component's data (walk template and objects together).
+  std::vector<ObjectRef*> references;
+  std::function<void(Object&, const ObjectTemplate&)> apply = [&](Object& object,
+                                                                 const ObjectTemplate& node) {
+    for (std::size_t i = 0; i < node.components.size(); ++i) {
+      const auto& data = node.components[i];
+      JsonFieldReader reader(data.fields, data.path, {"type"});
+      object.components_[i]->Fields(reader);
+      for (const std::string& error : reader.Errors()) Log::Warning(error);
+      references.insert(references.end(), reader.References().begin(), reader.References().end());
+    }
+    for (std::size_t i = 0; i < node.children.size(); ++i) apply(*object.children_[i], node.children[i]);
+  };
+  apply(root, t);
+  for (ObjectRef* ref : references) {
+    Object* target = ref->path.starts_with("/") ? FindByName(ref->path.substr(1), true)
+                                                : root.Find(ref->path);
+    if (target == nullptr) {
+      Log::Warning("Template \"", t.name, "\": no object at \"", ref->path, "\"");
+    }
+    ref->object = target;
+  }
+
+  std::function<void(Object&)> finish = [&](Object& object) {
+    object.building_ = false;
+    for (Object* child : object.children_) finish(*child);
+  };
+  finish(root);
+  root.UpdateActiveInHierarchy(parent == nullptr || parent->activeInHierarchy_);
+  if (root.activeInHierarchy_) Activate(root);
+  return root;
+}
+
+void World::Destroy(Object& object, float delaySeconds) {
+  pendingDestroy_.push_back({&object, {}, time_.GameTime() + std::max(0.0f, delaySeconds)});
+}
+
+void World::Destroy(Component& component) {
+  component.removing_ = true;
+  pendingDestroy_.push_back({{}, &component, time_.GameTime()});
+}
+
+void World::KeepAcrossLoads(Object& object) {
+  if (object.parent_ != nullptr) {
+    Log::Warning("\"", object.name_, "\" is kept across loads only as a root object; detaching it");
+    object.SetParent(nullptr, true);
+  }
+  object.keptAcrossLoads_ = true;
+}
+
+void World::DestroyNow(Object& object) {
+  if (object.destroying_) return;
+  // Gather the subtree, parents before children, and mark it so nested destroys return early.
+  std::vector<Object*> subtree{&object};
+  for (std::size_t i = 0; i < subtree.size(); ++i) {
+    subtree[i]->destroying_ = true;
+    for (Object* child : subtree[i]->children_) subtree.push_back(child);
+  }
+  for (Object* o : subtree) {
+    for (auto& c : o->components_) {
+      if (c->live_) DisableComponent(*c);
+    }
+  }
+  for (Object* o : subtree) {
+    for (auto& c : o->components_) routines_.StopAll(*c);
+  }
+  for (Object* o : subtree) {
+    for (auto& c : o->components_) {
+      if (c->created_) {
+        c->created_ = false;
+        c->OnDestroy();
+      }
+      routines_.StopAll(*c);  // OnDestroy may have started one; it must not outlive the object
+    }
+  }
+  if (object.parent_ != nullptr) {
+    auto& siblings = object.parent_->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), &object));
+    object.parent_ = nullptr;
+  }
+  for (Object* o : subtree) {
+    for (auto& c : o->components_) {
+      if (stepping_.size() > c->steppingIndex_ && stepping_[c->steppingIndex_] == c.get()) {
+        stepping_[c->steppingIndex_] = nullptr;
+      }
+    }
+  }
+  // Children first, so no object outlives its parent pointer's target.
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    Object* o = *it;
+    auto found = std::find_if(objects_.begin(), objects_.end(),
+                              [o](const std::unique_ptr<Object>& p) { return p.get() == o; });
+    assert(found != objects_.end());
+    objects_.erase(found);
+  }
+}
+
+void World::UnloadSceneObjects() {
+  for (Object* root : RootObjects()) {
+    if (!root->keptAcrossLoads_) DestroyNow(*root);
+  }
+}
+
+void World::ProcessDestructions() {
+  const double now = time_.GameTime();
+  // Index loop: OnDestroy may schedule more destruction, due now or later.
+  for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
+    if (pendingDestroy_[i].dueAt > now) continue;
+    PendingDestroy entry = pendingDestroy_[i];
+    pendingDestroy_[i].dueAt = -1.0;  // done
+    if (Object* o = entry.object.Get()) DestroyNow(*o);
+    if (Component* c = entry.component.Get()) RemoveComponentNow(*c);
+  }
+  std::erase_if(pendingDestroy_, [](const PendingDestroy& p) { return p.dueAt < 0.0; });
+}
+
+void World::RemoveComponentNow(Component& component) {
+  if (component.live_) DisableComponent(component);
+  routines_.StopAll(component);
+  if (component.created_) {
+    component.created_ = false;
+    component.OnDestroy();
+    routines_.StopAll(component);
+  }
+  if (stepping_.size() > component.steppingIndex_ &&
+      stepping_[component.steppingIndex_] == &component) {
+    stepping_[component.steppingIndex_] = nullptr;
+  }
+  auto& list = component.object_->components_;
+  auto found = std::find_if(list.begin(), list.end(),
+                            [&](const std::unique_ptr<Component>& p) { return p.get() == &component; });
+  if (found != list.end()) list.erase(found);
+}
+
+// --- searches ----------------------------------------------------------------------------------
+
+Object* World::FindByName(std::string_view name, bool includeInactive) const {
+  for (const auto& o : objects_) {
+    if (o->destroying_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+    if (o->name_ == name) return o.get();
+  }
+  return nullptr;
+}
+
+Object* World::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_) {
+    if (!o->destroying_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+  }
+  return nullptr;
+}
+
+std::vector<Object*> World::FindAllWithTag(std::string_view tag) const {
+  std::vector<Object*> found;
+  for (const auto& o : objects_) {
+    if (!o->destroying_ && o->activeInHierarchy_ && o->tag_ == tag) found.push_back(o.get());
+  }
+  return found;
+}
+
+std::vector<Object*> World::RootObjects() const {
+  std::vector<Object*> roots;
+  for (const auto& o : objects_) {
+    if (o->parent_ == nullptr && !o->destroying_) roots.push_back(o.get());
+  }
+  return roots;
+}
+
+// --- lifecycle ---------------------------------------------------------------------------------
+
+void World::RegisterComponent(Component& component) {
+  registry_.Add(component);
+  component.steppingIndex_ = stepping_.size();
+  stepping_.push_back(&component);
+}
+
+void World::CreateComponent(Component& component) {
+  if (component.created_) return;
+  component.created_ = true;
+  component.OnCreate();
+}
+
+void World::EnableComponent(Component& component) {
+  component.live_ = true;
+  component.OnEnable();
+  if (!component.started_ && !component.startQueued_) {
+    component.startQueued_ = true;
+    startQueue_.emplace_back(&component);
+  }
+}
+
+void World::DisableComponent(Component& component) {
+  component.live_ = false;
+  component.OnDisable();
+}
+
+void World::Activate(Object& object) {
+  // Parents before children; each component's OnCreate (first time) then OnEnable. A hook may
+  // change the tree, so every object is checked again when its turn comes.
+  std::vector<Handle<Object>> order{&object};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    Object* o = order[i].Get();
+    if (o == nullptr) continue;
+    for (Object* child : o->children_) order.emplace_back(child);
+  }
+  for (const Handle<Object>& h : order) {
+    Object* o = h.Get();
+    if (o == nullptr || o->destroying_ || o->building_) continue;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (!o->activeInHierarchy_) break;
+      if (c->removing_) continue;
+      CreateComponent(*c);
+      if (c->enabled_ && !c->live_ && o->activeInHierarchy_) EnableComponent(*c);
+    }
+  }
+}
+
+void World::Deactivate(Object& object) {
+  std::vector<Object*> order{&object};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    for (Object* child : order[i]->children_) order.push_back(child);
+  }
+  // Components of objects that were active in the hierarchy lose their frame and their routines.
+  for (Object* o : order) {
+    if (!o->activeInHierarchy_) continue;
+    for (auto& c : o->components_) {
+      if (c->live_) DisableComponent(*c);
+    }
+    for (auto& c : o->components_) routines_.StopAll(*c);
+  }
+}
+
+void World::FlushStarts() {
+  // OnStart may create objects whose components queue their own start: loop until quiet.
+  while (!startQueue_.empty()) {
+    std::vector<Handle<Component>> batch;
+    batch.swap(startQueue_);
+    for (const Handle<Component>& h : batch) {
+      Component* c = h.Get();
+      if (c == nullptr) continue;
+      c->startQueued_ = false;
+      if (c->started_) continue;
+      if (c->live_) {
+        c->started_ = true;
+        c->OnStart();
+      }
+    }
+  }
+}
+
+}  // namespace engine

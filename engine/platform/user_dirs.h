@@ -1,0 +1,16 @@
+// Where per-user files of the game live on disk.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace engine {
+
+// The per-user data directory of the application appName (a single path component), following
+// the XDG base-directory rules: $XDG_DATA_HOME/appName when that variable holds an absolute path,
+// otherwise <home>/.local/share/appName. <home> is $HOME when it is absolute, else the home
+// directory of the user's account entry. Returns an empty path when no home directory can be
+// determined. Nothing is created on disk.
+std::filesystem::path UserDataDir(std::string_view appName);
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "scenes/build_list.h"
+
+#include "engine/core/world.h"
+
+namespace scenes {
+namespace {
+
+// A scene with one preparation step and nothing to build yet.
+engine::SceneDefinition EmptyScene(const char* name) {
+  return {name, [](engine::World&) {
+            engine::ScenePlan plan;
+            plan.steps.push_back([] {});
+            return plan;
+          }};
+}
+
+}  // namespace
+
+std::vector<engine::SceneDefinition> BuildList() {
+  return {EmptyScene(kStartupScene), EmptyScene(kGameplayScene), EmptyScene(kMainMenuScene)};
+}
+
+std::vector<std::string> RegisterContent(engine::World& /*world*/) { return {}; }
+
+}  // namespace scenes

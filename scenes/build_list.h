@@ -1,0 +1,20 @@
+// The scenes of the game, in build order: 0 the start-up scene, 1 "Gameplay", 2 "MainMenu".
+#pragma once
+
+#include <vector>
+
+#include "engine/core/scene_manager.h"
+
+namespace scenes {
+
+inline constexpr const char* kStartupScene = "Startup";
+inline constexpr const char* kGameplayScene = "Gameplay";
+inline constexpr const char* kMainMenuScene = "MainMenu";
+
+std::vector<engine::SceneDefinition> BuildList();
+
+// Registers every component type that data may name and loads the shared templates. Returns the
+// problems found in data (empty when all is well).
+std::vector<std::string> RegisterContent(engine::World& world);
+
+}  // namespace scenes
