@@ -151,9 +151,12 @@ void RoutineScheduler::Stop(RoutineId id) {
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
+  ++depth_;  // keep indices stable while stopping
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].owner == &owner && entries_[i].handle) Stop(entries_[i].id);
   }
+  --depth_;
+  Compact();
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {

@@ -123,8 +123,8 @@ std::string ReplaceFileDurably(const fs::path& target, std::string_view bytes) {
 }
 
 // Renames file to <file>.damaged-<unix-seconds>, adding -1, -2, ... until the name is free, so an
-// earlier set-aside file is never replaced. Empty on success (movedTo is set), else what went
-// wrong.
+// earlier set-aside file is never replaced. Empty on success, else what went wrong; movedTo is the
+// new name, or stays empty when the file has gone meanwhile (nothing left to protect).
 std::string SetAside(const fs::path& file, fs::path& movedTo) {
   const std::string base = Join(file.string(), ".damaged-", std::time(nullptr));
   for (int attempt = 0; attempt < kSetAsideAttempts; ++attempt) {
@@ -140,8 +140,11 @@ std::string SetAside(const fs::path& file, fs::path& movedTo) {
     }
     if (moved == 0) {
       movedTo = candidate;
-      return SyncDirectory(file.parent_path());
+      // The file is out of the way either way; the next write flushes the directory again.
+      (void)SyncDirectory(file.parent_path());
+      return {};
     }
+    if (errno == ENOENT) return {};
     if (errno != EEXIST) return ErrorText(errno);
   }
   return Join("every name up to ", base, "-", kSetAsideAttempts - 1, " is taken");
@@ -269,7 +272,9 @@ void SettingsStore::Save() {
       return;
     }
     damagedInPlace = false;
-    Log::Info("settings: moved the damaged ", filePath.string(), " to ", movedTo.string());
+    if (!movedTo.empty()) {
+      Log::Info("settings: moved the damaged ", filePath.string(), " to ", movedTo.string());
+    }
   }
   if (const std::string failure = ReplaceFileDurably(filePath, Serialize(values));
       !failure.empty()) {

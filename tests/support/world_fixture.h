@@ -1,0 +1,26 @@
+// The small headless scene fixture: a world advanced by a manual clock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace test {
+
+class WorldTest : public ::testing::Test {
+ protected:
+  // One frame of `seconds` real time (0.02 s by default: exactly one physics step).
+  void Step(float seconds = 0.02f) { world.Frame(seconds); }
+  void Steps(int frames, float seconds = 0.02f) {
+    for (int i = 0; i < frames; ++i) world.Frame(seconds);
+  }
+
+  // Declared before the world: components may write to it while the world tears down.
+  std::vector<std::string> journal;
+  engine::World world;
+};
+
+}  // namespace test
