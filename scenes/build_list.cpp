@@ -22,4 +22,6 @@ std::vector<engine::SceneDefinition> BuildList() {
 
 std::vector<std::string> RegisterContent(engine::World& /*world*/) { return {}; }
 
+void AddToReport(const engine::World& /*world*/, nlohmann::json& /*report*/) {}
+
 }  // namespace scenes

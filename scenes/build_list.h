@@ -1,6 +1,8 @@
 // The scenes of the game, in build order: 0 the start-up scene, 1 "Gameplay", 2 "MainMenu".
 #pragma once
 
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/core/scene_manager.h"
@@ -16,5 +18,8 @@ std::vector<engine::SceneDefinition> BuildList();
 // Registers every component type that data may name and loads the shared templates. Returns the
 // problems found in data (empty when all is well).
 std::vector<std::string> RegisterContent(engine::World& world);
+
+// Adds the game's own sections (player, mission, panels, ...) to a run report.
+void AddToReport(const engine::World& world, nlohmann::json& report);
 
 }  // namespace scenes

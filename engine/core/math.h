@@ -2,7 +2,6 @@
 // up +Y. Euler angles are in degrees and apply roll (Z) first, then pitch (X), then yaw (Y).
 #pragma once
 
-#define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

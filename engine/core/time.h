@@ -29,13 +29,17 @@ class Time {
 
  private:
   friend class World;
-  void BeginFrame(float realElapsed) {
-    unscaledDeltaTime_ = std::clamp(realElapsed, 0.0f, kMaximumDeltaTime);
-    deltaTime_ = unscaledDeltaTime_ * timeScale_;
-    unscaledTime_ += unscaledDeltaTime_;
-    gameTime_ += deltaTime_;
+  void BeginFrame(double realElapsed) {
+    const double unscaled = std::clamp(realElapsed, 0.0, static_cast<double>(kMaximumDeltaTime));
+    const double scaled = unscaled * timeScale_;
+    unscaledDeltaTime_ = static_cast<float>(unscaled);
+    deltaTime_ = static_cast<float>(scaled);
+    scaledDelta_ = scaled;
+    unscaledTime_ += unscaled;
+    gameTime_ += scaled;
     ++frameCount_;
   }
+  double scaledDelta_ = 0.0;  // this frame's game time step at full precision
 
   float deltaTime_ = 0.0f;
   float unscaledDeltaTime_ = 0.0f;

@@ -35,12 +35,12 @@ void World::StepComponents(Step step) {
   }
 }
 
-void World::Frame(float realElapsed) {
+void World::Frame(double realElapsed) {
   time_.BeginFrame(realElapsed);
   FlushStarts();
 
-  fixedAccumulator_ += time_.deltaTime_;
-  constexpr double kStep = Time::kFixedDeltaTime;
+  fixedAccumulator_ += time_.scaledDelta_;
+  constexpr double kStep = 0.02;  // Time::kFixedDeltaTime at full precision
   while (fixedAccumulator_ >= kStep - 1e-7) {
     fixedAccumulator_ -= kStep;
     time_.inPhysicsStep_ = true;

@@ -37,7 +37,7 @@ class World {
   World& operator=(const World&) = delete;
 
   // Advances one frame by `realElapsed` seconds of real time.
-  void Frame(float realElapsed);
+  void Frame(double realElapsed);
 
   // Objects. A new object is active, a root unless a parent is given, and has no components.
   Object& CreateObject(std::string name, Object* parent = nullptr);

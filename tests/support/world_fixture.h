@@ -13,8 +13,8 @@ namespace test {
 class WorldTest : public ::testing::Test {
  protected:
   // One frame of `seconds` real time (0.02 s by default: exactly one physics step).
-  void Step(float seconds = 0.02f) { world.Frame(seconds); }
-  void Steps(int frames, float seconds = 0.02f) {
+  void Step(double seconds = 0.02) { world.Frame(seconds); }
+  void Steps(int frames, double seconds = 0.02) {
     for (int i = 0; i < frames; ++i) world.Frame(seconds);
   }
 

@@ -1,0 +1,34 @@
+// The command line of formshift.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool autoplay = false;
+  std::optional<bool> fullscreen;     // --fullscreen / --windowed
+  std::optional<std::string> scene;   // name or build index, as given
+  std::optional<int> mission;         // --mission M --level L
+  std::optional<int> level;
+  std::optional<std::string> settingsDir;
+  std::optional<unsigned long long> seed;
+  double frameTime = 1.0 / 60.0;      // headless frame time, seconds
+  std::optional<double> seconds;
+  std::optional<long long> frames;
+  std::optional<std::string> scriptFile;
+  std::optional<std::string> reportFile;
+  std::optional<std::string> screenshotFile;
+};
+
+// Parses argv[1..]. On a problem returns nullopt and sets `error` to a message naming the option.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+// The --help text.
+std::string Usage();
+
+}  // namespace app

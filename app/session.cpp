@@ -1,0 +1,189 @@
+#include "app/session.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/platform/log.h"
+#include "engine/platform/user_dirs.h"
+#include "scenes/build_list.h"
+
+namespace app {
+namespace {
+
+// A headless run without --seconds or --frames.
+constexpr double kDefaultHeadlessSeconds = 10.0;
+
+nlohmann::json Vec(const engine::Vec3& v) { return {v.x, v.y, v.z}; }
+
+}  // namespace
+
+Session::Session(Options options)
+    : options_(std::move(options)), world_(std::make_unique<engine::World>()) {}
+
+Session::~Session() {
+  world_.reset();  // components may still write settings while they go
+}
+
+int Session::Start() {
+  engine::Log::SetQuiet(options_.headless);
+  const std::filesystem::path settingsDir = options_.settingsDir
+                                                ? std::filesystem::path(*options_.settingsDir)
+                                                : engine::UserDataDir("formshift");
+  if (settingsDir.empty() || !settings_.Open(settingsDir)) {
+    engine::Log::Warning("Settings are kept in memory only for this run");
+  }
+  world_->SetSettings(&settings_);
+  world_->GetRandom().Seed(options_.seed.value_or(1));
+
+  if (options_.scriptFile) {
+    std::ifstream in(*options_.scriptFile);
+    if (!in) {
+      std::cerr << "formshift: cannot read the script \"" << *options_.scriptFile << "\"\n";
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto script = ParseScript(text.str(), *options_.scriptFile, error);
+    if (!script) {
+      std::cerr << "formshift: " << error << "\n";
+      return 2;
+    }
+    script_ = std::move(*script);
+  }
+
+  const std::vector<std::string> problems = scenes::RegisterContent(*world_);
+  if (!problems.empty()) {
+    for (const std::string& p : problems) std::cerr << "formshift: " << p << "\n";
+    return 1;
+  }
+  world_->Scenes().SetBuildList(scenes::BuildList());
+
+  int startScene = 0;
+  if (options_.mission) {
+    // As the menu does: the level-selection screen creates the unlock count, the buttons store the
+    // mission and the level.
+    if (!settings_.HasKey("UnLocked")) settings_.SetInt("UnLocked", 1);
+    settings_.SetInt("MISSION", *options_.mission);
+    settings_.SetInt(*options_.mission == 1 ? "M1_LEVEL" : "M2_LEVEL", *options_.level);
+    startScene = world_->Scenes().IndexOf(scenes::kGameplayScene);
+  }
+  if (options_.scene) {
+    const std::string& s = *options_.scene;
+    const bool isIndex = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+    startScene = isIndex ? (s.size() < 4 ? std::stoi(s) : -1) : world_->Scenes().IndexOf(s);
+    if (startScene < 0 || startScene >= world_->Scenes().SceneCount()) {
+      std::cerr << "formshift: no scene \"" << s << "\" in the build list (";
+      for (int i = 0; i < world_->Scenes().SceneCount(); ++i) {
+        std::cerr << (i ? ", " : "") << i << " " << world_->Scenes().NameOf(i);
+      }
+      std::cerr << ")\n";
+      return 2;
+    }
+  }
+  world_->Scenes().LoadScene(startScene);
+  return 0;
+}
+
+int Session::Run() {
+  if (!options_.headless) {
+    engine::Log::Warning("This build has no window yet; running headless");
+  }
+  return RunHeadless();
+}
+
+int Session::RunHeadless() {
+  const double frameTime = options_.frameTime;
+  long long frames = 0;
+  if (options_.frames) {
+    frames = *options_.frames;
+  } else {
+    const double seconds = options_.seconds.value_or(kDefaultHeadlessSeconds);
+    frames = static_cast<long long>(std::ceil(seconds / frameTime - 1e-9));
+  }
+  for (long long i = 0; i < frames; ++i) {
+    ApplyDueActions();
+    world_->Frame(frameTime);
+  }
+  ApplyDueActions();  // actions timed at the very end still count
+  if (options_.reportFile && !WriteReport(*options_.reportFile)) return 2;
+  return reportFailed_ ? 2 : 0;
+}
+
+void Session::ApplyDueActions() {
+  const double now = RunTime() + 1e-9;
+  while (nextAction_ < script_.size() && script_[nextAction_].time <= now) {
+    Apply(script_[nextAction_++]);
+  }
+}
+
+void Session::Apply(const ScriptAction& action) {
+  switch (action.kind) {
+    case ScriptAction::Kind::Report:
+      if (!WriteReport(action.name)) reportFailed_ = true;
+      return;
+    case ScriptAction::Kind::Press:
+    case ScriptAction::Kind::Release:
+    case ScriptAction::Kind::Axis:
+    case ScriptAction::Kind::Key:
+    case ScriptAction::Kind::Tap:
+      engine::Log::Warning("script line ", action.line, ": this action is not available yet");
+      return;
+  }
+}
+
+nlohmann::json Session::Report() const {
+  const engine::World& w = *world_;
+  nlohmann::json r;
+  r["scene"] = w.Scenes().ActiveScene().name;
+  r["frame"] = w.GetTime().FrameCount();
+  r["time"] = std::round(w.GetTime().UnscaledTime() * 1e6) / 1e6;
+  r["time_scale"] = w.GetTime().TimeScale();
+
+  nlohmann::json byTag = nlohmann::json::object();
+  for (const engine::Object* root : w.RootObjects()) {
+    std::vector<const engine::Object*> stack{root};
+    while (!stack.empty()) {
+      const engine::Object* o = stack.back();
+      stack.pop_back();
+      if (!o->ActiveInHierarchy()) continue;
+      if (o->Tag() != "Untagged") byTag[o->Tag()] = byTag.value(o->Tag(), 0) + 1;
+      for (const engine::Object* c : o->Children()) stack.push_back(c);
+    }
+  }
+  r["counts"]["by_tag"] = byTag;
+
+  nlohmann::json settings = nlohmann::json::object();
+  for (const auto& entry : settings_.Entries()) {
+    std::visit([&](const auto& v) { settings[entry.key] = v; }, entry.value);
+  }
+  r["settings"] = settings;
+  r["events"]["scenes"] = w.Scenes().History();
+  r["events"]["warnings"] = engine::Log::CapturedWarnings();
+  scenes::AddToReport(w, r);
+  (void)Vec;
+  return r;
+}
+
+bool Session::WriteReport(const std::string& file) const {
+  const std::string text = Report().dump(2) + "\n";
+  const std::string temp = file + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out || !(out << text) || !out.flush()) {
+      std::cerr << "formshift: cannot write the report \"" << file << "\"\n";
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, file, ec);
+  if (ec) {
+    std::cerr << "formshift: cannot write the report \"" << file << "\": " << ec.message() << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+// One run of the game: the world with its systems, the settings store, the scene to start in, and
+// (headless) the fixed-step loop that plays a script and writes reports.
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/script.h"
+#include "engine/core/world.h"
+#include "engine/platform/settings_store.h"
+
+namespace app {
+
+class Session {
+ public:
+  explicit Session(Options options);
+  ~Session();
+
+  // Prepares the world: settings, systems, content, the first scene. Returns an exit code other
+  // than 0 (with a message on stderr) when the run cannot start.
+  int Start();
+  // Runs the frames the options ask for. Returns the exit code.
+  int Run();
+
+  // The run report (docs/automation.md) for the world as it stands.
+  nlohmann::json Report() const;
+  bool WriteReport(const std::string& file) const;
+
+  engine::World& GetWorld() { return *world_; }
+  engine::SettingsStore& Settings() { return settings_; }
+  const Options& GetOptions() const { return options_; }
+
+  // Seconds of unscaled time since the run began.
+  double RunTime() const { return world_->GetTime().UnscaledTime(); }
+
+ private:
+  int RunHeadless();
+  void ApplyDueActions();
+  void Apply(const ScriptAction& action);
+
+  Options options_;
+  engine::SettingsStore settings_;
+  std::unique_ptr<engine::World> world_;
+  std::vector<ScriptAction> script_;
+  std::size_t nextAction_ = 0;
+  bool reportFailed_ = false;
+};
+
+}  // namespace app

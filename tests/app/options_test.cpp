@@ -1,0 +1,106 @@
+// The command line and the script format: what is accepted, and the messages for what is not.
+
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+#include "app/script.h"
+
+namespace {
+
+TEST(OptionsTest, AcceptsEveryOption) {
+  std::string error;
+  auto o = app::ParseOptions({"--headless", "--scene", "Gameplay", "--mission", "2", "--level", "7",
+                              "--settings-dir", "/tmp/x", "--seed", "42", "--frame-time", "0.02",
+                              "--frames", "10", "--script", "s.txt", "--report", "r.json",
+                              "--autoplay", "--windowed"},
+                             error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(*o->scene, "Gameplay");
+  EXPECT_EQ(*o->mission, 2);
+  EXPECT_EQ(*o->level, 7);
+  EXPECT_EQ(*o->seed, 42u);
+  EXPECT_DOUBLE_EQ(o->frameTime, 0.02);
+  EXPECT_EQ(*o->frames, 10);
+  EXPECT_EQ(*o->reportFile, "r.json");
+  EXPECT_FALSE(*o->fullscreen);
+  EXPECT_TRUE(o->autoplay);
+}
+
+TEST(OptionsTest, RefusesBadCommandLinesWithAMessageNamingTheProblem) {
+  struct Row {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Row rows[] = {
+      {{"--bogus"}, "unknown option \"--bogus\""},
+      {{"--seconds"}, "--seconds needs a value"},
+      {{"--seconds", "abc"}, "--seconds needs seconds"},
+      {{"--seconds", "-1"}, "--seconds needs seconds"},
+      {{"--frames", "1.5"}, "--frames needs a whole number"},
+      {{"--frame-time", "0"}, "--frame-time needs seconds above 0"},
+      {{"--seed", "-3"}, "--seed needs a whole number"},
+      {{"--mission", "1"}, "--mission and --level go together"},
+      {{"--mission", "3", "--level", "1"}, "--mission is 1 or 2"},
+      {{"--mission", "2", "--level", "2"}, "--level of mission 2 is 6 to 10"},
+      {{"--mission", "1", "--level", "6"}, "--level of mission 1 is 1 to 5"},
+      {{"--seconds", "1", "--frames", "2"}, "not both"},
+      {{"--scene", ""}, "--scene needs"},
+  };
+  for (const Row& row : rows) {
+    std::string error;
+    EXPECT_FALSE(app::ParseOptions(row.args, error)) << row.message;
+    EXPECT_NE(error.find(row.message), std::string::npos) << "got: " << error;
+  }
+}
+
+TEST(ScriptTest, ParsesActionsInTimeOrder) {
+  std::string error;
+  auto script = app::ParseScript(
+      "# warm-up\n"
+      "at 2 axis PlayerControl 0 1\n"
+      "\n"
+      "at 1.5 press OnPunch_Clicked   # punch\n"
+      "at 1.5 release OnPunch_Clicked\n"
+      "at 3 key G\n"
+      "at 4 tap 640 360\n"
+      "at 5 report mid.json\n",
+      "s.txt", error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->size(), 6u);
+  using K = app::ScriptAction::Kind;
+  EXPECT_EQ((*script)[0].kind, K::Press);
+  EXPECT_EQ((*script)[0].line, 4);
+  EXPECT_EQ((*script)[1].kind, K::Release) << "equal times keep their order";
+  EXPECT_EQ((*script)[2].kind, K::Axis);
+  EXPECT_FLOAT_EQ((*script)[2].y, 1.0f);
+  EXPECT_EQ((*script)[3].name, "G");
+  EXPECT_FLOAT_EQ((*script)[4].x, 640.0f);
+  EXPECT_EQ((*script)[5].name, "mid.json");
+}
+
+TEST(ScriptTest, BadLinesAreNamedByNumber) {
+  struct Row {
+    const char* text;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"at 1 press A\nthen 2 press B\n", "s.txt:2: expected \"at SECONDS ACTION"},
+      {"at soon press A\n", "s.txt:1: \"soon\" is not a time"},
+      {"at -1 press A\n", "s.txt:1: \"-1\" is not a time"},
+      {"\n\nat 1\n", "s.txt:3: expected \"at SECONDS ACTION"},
+      {"at 1 dance X\n", "s.txt:1: unknown action \"dance\""},
+      {"at 1 press\n", "s.txt:1: expected \"at T press NAME\""},
+      {"at 1 press A B\n", "s.txt:1: expected \"at T press NAME\""},
+      {"at 1 axis PlayerControl 0\n", "s.txt:1: expected \"at T axis NAME X Y\""},
+      {"at 1 axis PlayerControl 0 up\n", "s.txt:1: \"up\" is not a number"},
+      {"at 1 tap 10\n", "s.txt:1: expected \"at T tap X Y\""},
+  };
+  for (const Row& row : rows) {
+    std::string error;
+    EXPECT_FALSE(app::ParseScript(row.text, "s.txt", error)) << row.text;
+    EXPECT_NE(error.find(row.message), std::string::npos) << row.text << " got: " << error;
+  }
+}
+
+}  // namespace
