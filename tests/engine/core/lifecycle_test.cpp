@@ -18,14 +18,14 @@ TEST_F(LifecycleTest, FullLifeInFrameOrder) {
   object.AddComponent<Recorder>(&journal, "a");
   EXPECT_EQ(journal, (Journal{"a.create", "a.enable"})) << "create and enable run at once";
 
-  Step(0.02f);  // one physics step
+  Step(0.02);  // one physics step
   EXPECT_EQ(journal, (Journal{"a.create", "a.enable", "a.start", "a.physics", "a.frame", "a.late"}));
 
   journal.clear();
-  Step(0.01f);  // less than a physics step: no physics this frame
+  Step(0.01);  // less than a physics step: no physics this frame
   EXPECT_EQ(journal, (Journal{"a.frame", "a.late"}));
   journal.clear();
-  Step(0.03f);  // carries the remainder: 0.04 s in all, two steps
+  Step(0.03);  // carries the remainder: 0.04 s in all, two steps
   EXPECT_EQ(journal, (Journal{"a.physics", "a.physics", "a.frame", "a.late"}));
 
   journal.clear();
@@ -232,14 +232,14 @@ TEST_F(LifecycleTest, OneFrameInDocumentedOrder) {
   world.AddSystem<RecordingSystem>(&journal);
   engine::Object& object = world.CreateObject("A");
   object.AddComponent<RoutineRecorder>(&journal, "a");
-  Step(0.02f);
+  Step(0.02);
   journal.clear();
   world.Destroy(object, 0.05f);  // due at the end of the next-but-one frame
-  Step(0.04f);
+  Step(0.04);
   EXPECT_EQ(journal, (Journal{"a.physics", "sys.simulate", "a.physics", "sys.simulate", "a.frame",
                               "a.routine", "sys.update", "a.late", "sys.draw"}));
   journal.clear();
-  Step(0.02f);
+  Step(0.02);
   EXPECT_EQ(journal, (Journal{"a.physics", "sys.simulate", "a.frame", "a.routine", "sys.update",
                               "a.late", "a.disable", "a.destroy", "sys.draw"}));
 }
