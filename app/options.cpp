@@ -118,8 +118,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       double d = 0;
       const bool isFrameTime = arg == "--frame-time";
       if (!ParseDouble(v, d) || d < 0 || (isFrameTime && (d <= 0 || d > 1))) {
-        error = arg + (isFrameTime ? " needs seconds above 0 and at most 1" : " needs seconds of 0 or more") +
-                ", not \"" + v + "\"";
+        error =
+            arg +
+            (isFrameTime ? " needs seconds above 0 and at most 1" : " needs seconds of 0 or more") +
+            ", not \"" + v + "\"";
         return std::nullopt;
       }
       (isFrameTime ? o.frameTime : o.seconds.emplace()) = d;

@@ -11,13 +11,13 @@ struct Options {
   bool help = false;
   bool headless = false;
   bool autoplay = false;
-  std::optional<bool> fullscreen;     // --fullscreen / --windowed
-  std::optional<std::string> scene;   // name or build index, as given
-  std::optional<int> mission;         // --mission M --level L
+  std::optional<bool> fullscreen;    // --fullscreen / --windowed
+  std::optional<std::string> scene;  // name or build index, as given
+  std::optional<int> mission;        // --mission M --level L
   std::optional<int> level;
   std::optional<std::string> settingsDir;
   std::optional<unsigned long long> seed;
-  double frameTime = 1.0 / 60.0;      // headless frame time, seconds
+  double frameTime = 1.0 / 60.0;  // headless frame time, seconds
   std::optional<double> seconds;
   std::optional<long long> frames;
   std::optional<std::string> scriptFile;

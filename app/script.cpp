@@ -28,7 +28,8 @@ std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text,
     if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     std::istringstream words(line);
     std::vector<std::string> w;
-    for (std::string word; words >> word;) w.push_back(word);
+    for (std::string word; words >> word;)
+      w.push_back(word);
     if (w.empty()) continue;
 
     auto fail = [&](const std::string& what) {
@@ -38,11 +39,13 @@ std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text,
     ScriptAction a;
     a.line = number;
     if (w[0] != "at" || w.size() < 3) return fail("expected \"at SECONDS ACTION ...\"");
-    if (!ToNumber(w[1], a.time) || a.time < 0) return fail("\"" + w[1] + "\" is not a time in seconds");
+    if (!ToNumber(w[1], a.time) || a.time < 0)
+      return fail("\"" + w[1] + "\" is not a time in seconds");
     const std::string& verb = w[2];
     auto argCount = [&](std::size_t n, const char* shape) -> bool {
       if (w.size() != 3 + n) {
-        error = file + ":" + std::to_string(number) + ": expected \"at T " + verb + " " + shape + "\"";
+        error =
+            file + ":" + std::to_string(number) + ": expected \"at T " + verb + " " + shape + "\"";
         return false;
       }
       return true;
@@ -57,7 +60,8 @@ std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text,
       return true;
     };
     if (verb == "press" || verb == "release" || verb == "key" || verb == "report") {
-      if (!argCount(1, verb == "key" ? "KEY" : verb == "report" ? "FILE" : "NAME")) return std::nullopt;
+      if (!argCount(1, verb == "key" ? "KEY" : verb == "report" ? "FILE" : "NAME"))
+        return std::nullopt;
       a.kind = verb == "press"     ? ScriptAction::Kind::Press
                : verb == "release" ? ScriptAction::Kind::Release
                : verb == "key"     ? ScriptAction::Kind::Key

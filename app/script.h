@@ -20,8 +20,8 @@ struct ScriptAction {
   int line = 0;
 };
 
-// Parses a script's text; actions come out sorted by time (stable for equal times). On the first bad
-// line returns nullopt and sets `error` to "FILE:LINE: what is wrong".
+// Parses a script's text; actions come out sorted by time (stable for equal times). On the first
+// bad line returns nullopt and sets `error` to "FILE:LINE: what is wrong".
 std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text,
                                                      const std::string& file, std::string& error);
 

@@ -15,7 +15,9 @@ namespace {
 // A headless run without --seconds or --frames.
 constexpr double kDefaultHeadlessSeconds = 10.0;
 
-nlohmann::json Vec(const engine::Vec3& v) { return {v.x, v.y, v.z}; }
+nlohmann::json Vec(const engine::Vec3& v) {
+  return {v.x, v.y, v.z};
+}
 
 }  // namespace
 
@@ -56,7 +58,8 @@ int Session::Start() {
 
   const std::vector<std::string> problems = scenes::RegisterContent(*world_);
   if (!problems.empty()) {
-    for (const std::string& p : problems) std::cerr << "formshift: " << p << "\n";
+    for (const std::string& p : problems)
+      std::cerr << "formshift: " << p << "\n";
     return 1;
   }
   world_->Scenes().SetBuildList(scenes::BuildList());
@@ -150,7 +153,8 @@ nlohmann::json Session::Report() const {
       stack.pop_back();
       if (!o->ActiveInHierarchy()) continue;
       if (o->Tag() != "Untagged") byTag[o->Tag()] = byTag.value(o->Tag(), 0) + 1;
-      for (const engine::Object* c : o->Children()) stack.push_back(c);
+      for (const engine::Object* c : o->Children())
+        stack.push_back(c);
     }
   }
   r["counts"]["by_tag"] = byTag;

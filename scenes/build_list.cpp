@@ -20,7 +20,9 @@ std::vector<engine::SceneDefinition> BuildList() {
   return {EmptyScene(kStartupScene), EmptyScene(kGameplayScene), EmptyScene(kMainMenuScene)};
 }
 
-std::vector<std::string> RegisterContent(engine::World& /*world*/) { return {}; }
+std::vector<std::string> RegisterContent(engine::World& /*world*/) {
+  return {};
+}
 
 void AddToReport(const engine::World& /*world*/, nlohmann::json& /*report*/) {}
 

@@ -8,9 +8,13 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
+Transform& Component::GetTransform() const {
+  return object_->GetTransform();
+}
 
-World& Component::GetWorld() const { return object_->GetWorld(); }
+World& Component::GetWorld() const {
+  return object_->GetWorld();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -41,7 +45,9 @@ void Component::StopRoutine(RoutineId id) {
   if (id != 0) GetWorld().Routines().Stop(id);
 }
 
-void Component::StopAllRoutines() { GetWorld().Routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+  GetWorld().Routines().StopAll(*this);
+}
 
 void Component::RegisterEvent(std::string name, std::function<void()> callback) {
   events_.emplace_back(std::move(name), std::move(callback));

@@ -86,9 +86,9 @@ class Component : public Tracked {
 
   Object* object_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;   // OnCreate has run
-  bool started_ = false;   // OnStart has run
-  bool live_ = false;      // OnEnable ran and OnDisable has not
+  bool created_ = false;  // OnCreate has run
+  bool started_ = false;  // OnStart has run
+  bool live_ = false;     // OnEnable ran and OnDisable has not
   bool startQueued_ = false;
   bool removing_ = false;  // removal requested; gone at the end of the frame
   std::size_t steppingIndex_ = 0;

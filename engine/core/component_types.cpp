@@ -11,7 +11,9 @@ void ComponentTypes::Register(std::string name, Maker maker) {
   assert(added && "a component type name is registered once");
 }
 
-bool ComponentTypes::Has(std::string_view name) const { return makers_.find(name) != makers_.end(); }
+bool ComponentTypes::Has(std::string_view name) const {
+  return makers_.find(name) != makers_.end();
+}
 
 std::unique_ptr<Component> ComponentTypes::Make(std::string_view name) const {
   auto it = makers_.find(name);
@@ -20,7 +22,8 @@ std::unique_ptr<Component> ComponentTypes::Make(std::string_view name) const {
 
 std::vector<std::string> ComponentTypes::Names() const {
   std::vector<std::string> names;
-  for (const auto& [name, maker] : makers_) names.push_back(name);
+  for (const auto& [name, maker] : makers_)
+    names.push_back(name);
   return names;
 }
 

@@ -35,7 +35,9 @@ struct ObjectRef {
 class FieldVisitor;
 
 template <class R>
-concept FieldRecord = requires(R& record, FieldVisitor& visitor) { record.Fields(visitor); };
+concept FieldRecord = requires(R& record, FieldVisitor& visitor) {
+  record.Fields(visitor);
+};
 
 class FieldVisitor {
  public:
@@ -51,7 +53,7 @@ class FieldVisitor {
   virtual void Field(std::string_view name, ObjectRef& value) = 0;
 
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void Field(std::string_view name, E& value) {
     int raw = static_cast<int>(value);
     Field(name, raw);

@@ -66,8 +66,8 @@ class Handle {
     }
   }
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get())) {}
+  requires std::is_base_of_v<T, U> Handle(const Handle<U>& other)
+      : Handle(static_cast<T*>(other.Get())) {}
 
   // The live item, or nullptr once it is destroyed.
   T* Get() const {

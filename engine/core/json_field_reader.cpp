@@ -144,7 +144,8 @@ int JsonFieldReader::BeginList(std::string_view name, int /*currentSize*/) {
 void JsonFieldReader::BeginElement(int index) {
   const Frame& list = stack_.back();
   stack_.push_back({&(*list.node)[static_cast<std::size_t>(index)],
-                    list.path + "/" + std::to_string(index), {}});
+                    list.path + "/" + std::to_string(index),
+                    {}});
 }
 
 void JsonFieldReader::EndElement() {
@@ -153,19 +154,23 @@ void JsonFieldReader::EndElement() {
   stack_.pop_back();
 }
 
-void JsonFieldReader::EndList() { stack_.pop_back(); }
+void JsonFieldReader::EndList() {
+  stack_.pop_back();
+}
 
 void JsonFieldReader::CheckFrame(const Frame& frame) {
   if (!frame.node->is_object()) return;
   for (const auto& [key, unused] : frame.node->items()) {
-    const bool claimed = std::find(frame.claimed.begin(), frame.claimed.end(), key) !=
-                         frame.claimed.end();
-    const bool ignored = stack_.size() == 1 &&
-                         std::find(ignored_.begin(), ignored_.end(), key) != ignored_.end();
+    const bool claimed =
+        std::find(frame.claimed.begin(), frame.claimed.end(), key) != frame.claimed.end();
+    const bool ignored =
+        stack_.size() == 1 && std::find(ignored_.begin(), ignored_.end(), key) != ignored_.end();
     if (!claimed && !ignored) errors_.push_back(frame.path + "/" + key + ": unknown key");
   }
 }
 
-void JsonFieldReader::CheckUnknownKeys() { CheckFrame(stack_.front()); }
+void JsonFieldReader::CheckUnknownKeys() {
+  CheckFrame(stack_.front());
+}
 
 }  // namespace engine

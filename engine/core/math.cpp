@@ -83,9 +83,15 @@ float Angle(const Quat& a, const Quat& b) {
   return glm::degrees(2.0f * std::acos(d));
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+  return glm::slerp(a, b, Clamp01(t));
+}
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
 
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
   const float angle = Angle(from, to);
@@ -100,9 +106,15 @@ Vec3 MoveTowards(const Vec3& from, const Vec3& to, float maxDistance) {
   return from + d / len * maxDistance;
 }
 
-float Distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
-float Length(const Vec3& v) { return glm::length(v); }
-float SqrLength(const Vec3& v) { return glm::dot(v, v); }
+float Distance(const Vec3& a, const Vec3& b) {
+  return glm::length(a - b);
+}
+float Length(const Vec3& v) {
+  return glm::length(v);
+}
+float SqrLength(const Vec3& v) {
+  return glm::dot(v, v);
+}
 
 Vec3 Normalized(const Vec3& v) {
   const float len = Length(v);
@@ -115,9 +127,13 @@ Vec3 ProjectOnPlane(const Vec3& v, const Vec3& n) {
   return v - n * (glm::dot(v, n) / sq);
 }
 
-bool ApproximatelyEqual(const Vec3& a, const Vec3& b) { return SqrLength(a - b) < 1e-10f; }
+bool ApproximatelyEqual(const Vec3& a, const Vec3& b) {
+  return SqrLength(a - b) < 1e-10f;
+}
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
 
 float DeltaAngle(float current, float target) {
   float d = std::fmod(target - current, 360.0f);

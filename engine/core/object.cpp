@@ -15,7 +15,8 @@ Object::Object(World& world, std::string name)
 
 Object::~Object() {
   // Components go first, while the object they point to is still whole.
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty())
+    components_.pop_back();
 }
 
 void Object::SetLayer(int layer) {
@@ -40,7 +41,8 @@ void Object::SetActive(bool active) {
 
 void Object::UpdateActiveInHierarchy(bool parentActive) {
   activeInHierarchy_ = activeSelf_ && parentActive;
-  for (Object* child : children_) child->UpdateActiveInHierarchy(activeInHierarchy_);
+  for (Object* child : children_)
+    child->UpdateActiveInHierarchy(activeInHierarchy_);
 }
 
 void Object::SetParent(Object* parent, bool keepWorldPlacement) {
@@ -65,8 +67,8 @@ void Object::SetParent(Object* parent, bool keepWorldPlacement) {
     transform_.SetRotation(rotation);
     const Vec3 parentScale = parent_ != nullptr ? parent_->transform_.LossyScale() : Vec3(1.0f);
     auto safeDiv = [](float v, float s) { return s != 0.0f ? v / s : v; };
-    transform_.SetLocalScale(
-        {safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y), safeDiv(scale.z, parentScale.z)});
+    transform_.SetLocalScale({safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y),
+                              safeDiv(scale.z, parentScale.z)});
   }
 
   const bool parentActive = parent_ == nullptr || parent_->activeInHierarchy_;
@@ -105,7 +107,8 @@ Object* Object::Find(std::string_view path) const {
 
 Object* Object::Root() {
   Object* o = this;
-  while (o->parent_ != nullptr) o = o->parent_;
+  while (o->parent_ != nullptr)
+    o = o->parent_;
   return o;
 }
 

@@ -63,7 +63,9 @@ class Object : public Tracked {
     Attach(std::move(component));
     return ref;
   }
-  Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+  Component& AddComponent(std::unique_ptr<Component> component) {
+    return Attach(std::move(component));
+  }
 
   template <class T>
   T* GetComponent() const {
@@ -121,8 +123,10 @@ class Object : public Tracked {
   template <class T>
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (T* t : GetComponents<T>()) found.push_back(t);
-    for (Object* child : children_) child->CollectInChildren<T>(found, includeInactive);
+    for (T* t : GetComponents<T>())
+      found.push_back(t);
+    for (Object* child : children_)
+      child->CollectInChildren<T>(found, includeInactive);
   }
 
   World& world_;
@@ -135,6 +139,7 @@ class Object : public Tracked {
   bool building_ = false;  // being built from a template: lifecycle waits for the whole tree
   bool destroying_ = false;
   bool keptAcrossLoads_ = false;
+  std::size_t worldIndex_ = 0;  // place in World::objects_
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -123,7 +123,8 @@ struct Parser {
     JsonFieldReader reader(node, path, {"type"});
     trial->Fields(reader);
     reader.CheckUnknownKeys();
-    for (const std::string& e : reader.Errors()) errors.push_back(file + ": " + e);
+    for (const std::string& e : reader.Errors())
+      errors.push_back(file + ": " + e);
     out.components.push_back({type, node, path});
   }
 };
@@ -164,7 +165,8 @@ std::vector<std::string> TemplateLibrary::LoadFile(const std::string& file,
     if (t) parsed.push_back(std::move(*t));
   }
   if (!errors.empty()) return errors;
-  for (auto& t : parsed) Add(std::move(t));
+  for (auto& t : parsed)
+    Add(std::move(t));
   return {};
 }
 

@@ -31,10 +31,10 @@ class Routine {
   struct promise_type {
     RoutineScheduler* scheduler = nullptr;
     RoutineWait wait = RoutineWait::None;
-    double resumeAt = 0.0;          // GameTime / RealTime: clock value to resume at
-    uint64_t earliestFrame = 0;     // never resume in the frame the wait began
-    std::function<bool()> until;    // Until: resume once this returns true
-    RoutineId inner = 0;            // Inner: the routine being waited for
+    double resumeAt = 0.0;        // GameTime / RealTime: clock value to resume at
+    uint64_t earliestFrame = 0;   // never resume in the frame the wait began
+    std::function<bool()> until;  // Until: resume once this returns true
+    RoutineId inner = 0;          // Inner: the routine being waited for
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -97,11 +97,19 @@ struct WaitCondition {
 };
 
 // Game time: scaled by the time scale.
-inline WaitSeconds Wait(double seconds) { return {seconds, false}; }
+inline WaitSeconds Wait(double seconds) {
+  return {seconds, false};
+}
 // Unscaled time: goes on while the game is paused.
-inline WaitSeconds WaitRealTime(double seconds) { return {seconds, true}; }
-inline WaitNextFrame NextFrame() { return {}; }
+inline WaitSeconds WaitRealTime(double seconds) {
+  return {seconds, true};
+}
+inline WaitNextFrame NextFrame() {
+  return {};
+}
 // Checked once a frame, at routine time; continues at once if already true.
-inline WaitCondition WaitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
+inline WaitCondition WaitUntil(std::function<bool()> condition) {
+  return {std::move(condition)};
+}
 
 }  // namespace engine

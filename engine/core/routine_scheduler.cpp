@@ -165,9 +165,8 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
 }
 
 std::size_t RoutineScheduler::Count() const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
-    return e.handle && !e.stopped;
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      entries_.begin(), entries_.end(), [](const Entry& e) { return e.handle && !e.stopped; }));
 }
 
 RoutineScheduler::Entry* RoutineScheduler::FindEntry(RoutineId id) {

@@ -67,7 +67,8 @@ bool SceneManager::LoadScene(int buildIndex) {
     return false;
   }
   auto load = Begin(buildIndex);
-  for (auto& step : load->plan_.steps) step();
+  for (auto& step : load->plan_.steps)
+    step();
   load->stepsDone_ = load->plan_.steps.size();
   Activate(*load);
   return true;
@@ -87,14 +88,16 @@ void SceneManager::Update() {
 }
 
 void SceneManager::Activate(SceneLoad& load) {
-  for (auto& entry : world_.systems_) entry.system->OnSceneUnloading();
+  for (auto& entry : world_.systems_)
+    entry.system->OnSceneUnloading();
   world_.UnloadSceneObjects();
   active_ = {load.sceneName_, load.buildIndex_};
   history_.push_back(load.sceneName_);
   Log::Info("Scene \"", load.sceneName_, "\" active");
   if (load.plan_.build) load.plan_.build(world_);
   load.done_ = true;
-  for (auto& entry : world_.systems_) entry.system->OnSceneActivated();
+  for (auto& entry : world_.systems_)
+    entry.system->OnSceneActivated();
 }
 
 }  // namespace engine

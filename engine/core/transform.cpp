@@ -33,8 +33,7 @@ void Transform::SetPosition(const Vec3& p) {
 
 void Transform::SetRotation(const Quat& r) {
   const Transform* parent = ParentTransform();
-  localRotation_ =
-      glm::normalize(parent != nullptr ? glm::inverse(parent->Rotation()) * r : r);
+  localRotation_ = glm::normalize(parent != nullptr ? glm::inverse(parent->Rotation()) * r : r);
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& r) {

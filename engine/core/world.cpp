@@ -13,7 +13,8 @@ World::World() : routines_(time_), scenes_(*this) {}
 
 World::~World() {
   tearingDown_ = true;
-  for (Object* root : RootObjects()) DestroyNow(*root);
+  for (Object* root : RootObjects())
+    DestroyNow(*root);
   objects_.clear();
   systems_.clear();
 }
@@ -46,14 +47,16 @@ void World::Frame(double realElapsed) {
     time_.inPhysicsStep_ = true;
     FlushStarts();
     StepComponents([](Component& c) { c.OnPhysicsStep(); });
-    for (auto& entry : systems_) entry.system->OnSimulate(Time::kFixedDeltaTime);
+    for (auto& entry : systems_)
+      entry.system->OnSimulate(Time::kFixedDeltaTime);
     time_.inPhysicsStep_ = false;
   }
 
   FlushStarts();
   StepComponents([](Component& c) { c.OnFrame(); });
   routines_.ResumeDue();
-  for (auto& entry : systems_) entry.system->OnFrameUpdate(time_.deltaTime_);
+  for (auto& entry : systems_)
+    entry.system->OnFrameUpdate(time_.deltaTime_);
   FlushStarts();
   StepComponents([](Component& c) { c.OnLateFrame(); });
   ProcessDestructions();
@@ -68,14 +71,33 @@ void World::Frame(double realElapsed) {
   }
   stepping_.resize(kept);
 
-  for (auto& entry : systems_) entry.system->OnDraw();
+  for (auto& entry : systems_)
+    entry.system->OnDraw();
 }
 
 // --- objects -----------------------------------------------------------------------------------
 
-Object& World::CreateObject(std::string name, Object* parent) {
+Object& World::NewObject(std::string name) {
   objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
-  Object& object = *objects_.back();
+  objects_.back()->worldIndex_ = objects_.size() - 1;
+  return *objects_.back();
+}
+
+void World::RemoveFromStorage(Object& object) {
+  // Swap with the last so removal costs the same whatever the world's size.
+  const std::size_t index = object.worldIndex_;
+  assert(index < objects_.size() && objects_[index].get() == &object);
+  std::unique_ptr<Object> doomed = std::move(objects_[index]);
+  if (index + 1 != objects_.size()) {
+    objects_[index] = std::move(objects_.back());
+    objects_[index]->worldIndex_ = index;
+  }
+  objects_.pop_back();
+  doomed.reset();
+}
+
+Object& World::CreateObject(std::string name, Object* parent) {
+  Object& object = NewObject(std::move(name));
   if (parent != nullptr) object.SetParent(parent, false);
   return object;
 }
@@ -93,8 +115,7 @@ void World::Build(Object& object, const ObjectTemplate& t) {
     object.AddComponent(std::move(component));
   }
   for (const ObjectTemplate& childTemplate : t.children) {
-    objects_.push_back(std::make_unique<Object>(*this, childTemplate.name));
-    Object& child = *objects_.back();
+    Object& child = NewObject(childTemplate.name);
     child.building_ = true;
     child.parent_ = &object;
     object.children_.push_back(&child);
@@ -108,8 +129,7 @@ Object& World::Instantiate(const ObjectTemplate& t, Object* parent) {
 
 Object& World::Instantiate(const ObjectTemplate& t, const Vec3& position, const Quat& rotation,
                            Object* parent) {
-  objects_.push_back(std::make_unique<Object>(*this, t.name));
-  Object& root = *objects_.back();
+  Object& root = NewObject(t.name);
   root.building_ = true;
   Build(root, t);
 
@@ -123,20 +143,22 @@ Object& World::Instantiate(const ObjectTemplate& t, const Vec3& position, const 
   // Apply each component's data (walk template and objects together).
   std::vector<ObjectRef*> references;
   std::function<void(Object&, const ObjectTemplate&)> apply = [&](Object& object,
-                                                                 const ObjectTemplate& node) {
+                                                                  const ObjectTemplate& node) {
     for (std::size_t i = 0; i < node.components.size(); ++i) {
       const auto& data = node.components[i];
       JsonFieldReader reader(data.fields, data.path, {"type"});
       object.components_[i]->Fields(reader);
-      for (const std::string& error : reader.Errors()) Log::Warning(error);
+      for (const std::string& error : reader.Errors())
+        Log::Warning(error);
       references.insert(references.end(), reader.References().begin(), reader.References().end());
     }
-    for (std::size_t i = 0; i < node.children.size(); ++i) apply(*object.children_[i], node.children[i]);
+    for (std::size_t i = 0; i < node.children.size(); ++i)
+      apply(*object.children_[i], node.children[i]);
   };
   apply(root, t);
   for (ObjectRef* ref : references) {
-    Object* target = ref->path.starts_with("/") ? FindByName(ref->path.substr(1), true)
-                                                : root.Find(ref->path);
+    Object* target =
+        ref->path.starts_with("/") ? FindByName(ref->path.substr(1), true) : root.Find(ref->path);
     if (target == nullptr) {
       Log::Warning("Template \"", t.name, "\": no object at \"", ref->path, "\"");
     }
@@ -145,7 +167,8 @@ Object& World::Instantiate(const ObjectTemplate& t, const Vec3& position, const 
 
   std::function<void(Object&)> finish = [&](Object& object) {
     object.building_ = false;
-    for (Object* child : object.children_) finish(*child);
+    for (Object* child : object.children_)
+      finish(*child);
   };
   finish(root);
   root.UpdateActiveInHierarchy(parent == nullptr || parent->activeInHierarchy_);
@@ -176,7 +199,8 @@ void World::DestroyNow(Object& object) {
   std::vector<Object*> subtree{&object};
   for (std::size_t i = 0; i < subtree.size(); ++i) {
     subtree[i]->destroying_ = true;
-    for (Object* child : subtree[i]->children_) subtree.push_back(child);
+    for (Object* child : subtree[i]->children_)
+      subtree.push_back(child);
   }
   for (Object* o : subtree) {
     for (auto& c : o->components_) {
@@ -184,7 +208,8 @@ void World::DestroyNow(Object& object) {
     }
   }
   for (Object* o : subtree) {
-    for (auto& c : o->components_) routines_.StopAll(*c);
+    for (auto& c : o->components_)
+      routines_.StopAll(*c);
   }
   for (Object* o : subtree) {
     for (auto& c : o->components_) {
@@ -209,11 +234,7 @@ void World::DestroyNow(Object& object) {
   }
   // Children first, so no object outlives its parent pointer's target.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-    Object* o = *it;
-    auto found = std::find_if(objects_.begin(), objects_.end(),
-                              [o](const std::unique_ptr<Object>& p) { return p.get() == o; });
-    assert(found != objects_.end());
-    objects_.erase(found);
+    RemoveFromStorage(**it);
   }
 }
 
@@ -249,8 +270,9 @@ void World::RemoveComponentNow(Component& component) {
     stepping_[component.steppingIndex_] = nullptr;
   }
   auto& list = component.object_->components_;
-  auto found = std::find_if(list.begin(), list.end(),
-                            [&](const std::unique_ptr<Component>& p) { return p.get() == &component; });
+  auto found = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& p) {
+    return p.get() == &component;
+  });
   if (found != list.end()) list.erase(found);
 }
 
@@ -322,7 +344,8 @@ void World::Activate(Object& object) {
   for (std::size_t i = 0; i < order.size(); ++i) {
     Object* o = order[i].Get();
     if (o == nullptr) continue;
-    for (Object* child : o->children_) order.emplace_back(child);
+    for (Object* child : o->children_)
+      order.emplace_back(child);
   }
   for (const Handle<Object>& h : order) {
     Object* o = h.Get();
@@ -340,7 +363,8 @@ void World::Activate(Object& object) {
 void World::Deactivate(Object& object) {
   std::vector<Object*> order{&object};
   for (std::size_t i = 0; i < order.size(); ++i) {
-    for (Object* child : order[i]->children_) order.push_back(child);
+    for (Object* child : order[i]->children_)
+      order.push_back(child);
   }
   // Components of objects that were active in the hierarchy lose their frame and their routines.
   for (Object* o : order) {
@@ -348,7 +372,8 @@ void World::Deactivate(Object& object) {
     for (auto& c : o->components_) {
       if (c->live_) DisableComponent(*c);
     }
-    for (auto& c : o->components_) routines_.StopAll(*c);
+    for (auto& c : o->components_)
+      routines_.StopAll(*c);
   }
 }
 

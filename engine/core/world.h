@@ -42,8 +42,8 @@ class World {
   // Objects. A new object is active, a root unless a parent is given, and has no components.
   Object& CreateObject(std::string name, Object* parent = nullptr);
   // An independent copy of a template at a world position and rotation (under `parent` if given,
-  // keeping that world placement). Its components' OnCreate and OnEnable have run when this returns;
-  // OnStart comes before their first step.
+  // keeping that world placement). Its components' OnCreate and OnEnable have run when this
+  // returns; OnStart comes before their first step.
   Object& Instantiate(const ObjectTemplate& objectTemplate, const Vec3& position,
                       const Quat& rotation, Object* parent = nullptr);
   Object& Instantiate(const ObjectTemplate& objectTemplate, Object* parent = nullptr);
@@ -74,7 +74,8 @@ class World {
     std::vector<T*> found;
     for (const auto& object : objects_) {
       if (object->destroying_ || (!includeInactive && !object->activeInHierarchy_)) continue;
-      for (T* t : object->GetComponents<T>()) found.push_back(t);
+      for (T* t : object->GetComponents<T>())
+        found.push_back(t);
     }
     return found;
   }
@@ -144,6 +145,8 @@ class World {
   void RemoveComponentNow(Component& component);
   void ProcessDestructions();
   void Build(Object& object, const ObjectTemplate& t);
+  Object& NewObject(std::string name);
+  void RemoveFromStorage(Object& object);
 
   template <class Step>
   void StepComponents(Step step);

@@ -41,8 +41,12 @@ std::vector<std::string> Log::CapturedWarnings() {
   return warnings;
 }
 
-void Log::ClearCapture() { State().capture.clear(); }
+void Log::ClearCapture() {
+  State().capture.clear();
+}
 
-void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
+void Log::SetQuiet(bool quiet) {
+  State().quiet = quiet;
+}
 
 }  // namespace engine

@@ -9,11 +9,12 @@ namespace {
 
 TEST(OptionsTest, AcceptsEveryOption) {
   std::string error;
-  auto o = app::ParseOptions({"--headless", "--scene", "Gameplay", "--mission", "2", "--level", "7",
-                              "--settings-dir", "/tmp/x", "--seed", "42", "--frame-time", "0.02",
-                              "--frames", "10", "--script", "s.txt", "--report", "r.json",
-                              "--autoplay", "--windowed"},
-                             error);
+  auto o = app::ParseOptions(
+      {"--headless", "--scene",        "Gameplay",  "--mission", "2",     "--level",
+       "7",          "--settings-dir", "/tmp/x",    "--seed",    "42",    "--frame-time",
+       "0.02",       "--frames",       "10",        "--script",  "s.txt", "--report",
+       "r.json",     "--autoplay",     "--windowed"},
+      error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(*o->scene, "Gameplay");

@@ -70,7 +70,8 @@ TEST_F(RunnerTest, HelpDescribesTheOptions) {
 
 TEST_F(RunnerTest, MissionAndLevelAreStoredAsTheMenuWould) {
   const auto r = RunFormshift(
-      Headless({"--mission", "2", "--level", "7", "--frames", "1", "--report", dir / "r.json"}), dir);
+      Headless({"--mission", "2", "--level", "7", "--frames", "1", "--report", dir / "r.json"}),
+      dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const auto report = ReadReport(dir / "r.json");
   EXPECT_EQ(report["scene"], "Gameplay");
@@ -83,7 +84,8 @@ TEST_F(RunnerTest, DamagedSettingsFileIsSetAsideAndTheRunGoesOn) {
   std::filesystem::create_directories(dir.Path() / "settings");
   test::WriteFile(dir.Path() / "settings" / "settings.json", "{ not json");
   const auto r = RunFormshift(
-      Headless({"--mission", "1", "--level", "1", "--frames", "3", "--report", dir / "r.json"}), dir);
+      Headless({"--mission", "1", "--level", "1", "--frames", "3", "--report", dir / "r.json"}),
+      dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const auto report = ReadReport(dir / "r.json");
   ASSERT_FALSE(report["events"]["warnings"].empty());
@@ -111,10 +113,10 @@ TEST_F(RunnerTest, ScriptedReportsAreWrittenOnTime) {
 TEST_F(RunnerTest, SameSeedSameReport) {
   auto run = [&](const std::string& name) {
     TempDir own;
-    const auto r = RunFormshift({"--headless", "--settings-dir", own / "s", "--seed", "7",
-                                 "--mission", "1", "--level", "1", "--seconds", "3", "--report",
-                                 dir / name},
-                                own);
+    const auto r =
+        RunFormshift({"--headless", "--settings-dir", own / "s", "--seed", "7", "--mission", "1",
+                      "--level", "1", "--seconds", "3", "--report", dir / name},
+                     own);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     auto report = ReadReport(dir / name);
     return report;

@@ -15,7 +15,8 @@ class WorldTest : public ::testing::Test {
   // One frame of `seconds` real time (0.02 s by default: exactly one physics step).
   void Step(double seconds = 0.02) { world.Frame(seconds); }
   void Steps(int frames, double seconds = 0.02) {
-    for (int i = 0; i < frames; ++i) world.Frame(seconds);
+    for (int i = 0; i < frames; ++i)
+      world.Frame(seconds);
   }
 
   // Declared before the world: components may write to it while the world tears down.

@@ -19,7 +19,8 @@ TEST_F(LifecycleTest, FullLifeInFrameOrder) {
   EXPECT_EQ(journal, (Journal{"a.create", "a.enable"})) << "create and enable run at once";
 
   Step(0.02);  // one physics step
-  EXPECT_EQ(journal, (Journal{"a.create", "a.enable", "a.start", "a.physics", "a.frame", "a.late"}));
+  EXPECT_EQ(journal,
+            (Journal{"a.create", "a.enable", "a.start", "a.physics", "a.frame", "a.late"}));
 
   journal.clear();
   Step(0.01);  // less than a physics step: no physics this frame

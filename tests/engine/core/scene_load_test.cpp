@@ -13,7 +13,8 @@ class SceneLoadTest : public test::WorldTest {
     auto plan = [this](const char* marker) {
       return [this, marker](engine::World&) {
         engine::ScenePlan p;
-        for (int i = 0; i < 3; ++i) p.steps.push_back([this] { ++stepsRun; });
+        for (int i = 0; i < 3; ++i)
+          p.steps.push_back([this] { ++stepsRun; });
         p.build = [marker](engine::World& w) { w.CreateObject(marker); };
         return p;
       };

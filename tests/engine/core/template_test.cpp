@@ -45,8 +45,8 @@ class TemplateTest : public test::WorldTest {
   void SetUp() override { world.Types().Register<Tuned>("Tuned"); }
 
   std::optional<engine::ObjectTemplate> Parse(const char* text, std::vector<std::string>& errors) {
-    return engine::ParseObjectTemplate(nlohmann::json::parse(text), "enemies.json",
-                                       "/templates/0", world.Types(), world.Layers(), errors);
+    return engine::ParseObjectTemplate(nlohmann::json::parse(text), "enemies.json", "/templates/0",
+                                       world.Types(), world.Layers(), errors);
   }
 };
 
