@@ -6,82 +6,50 @@
 #include <sstream>
 
 namespace app {
-namespace {
 
-bool ToNumber(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(out);
-}
-
-}  // namespace
-
-std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text,
-                                                     const std::string& file, std::string& error) {
-  std::vector<ScriptAction> actions;
+std::optional<std::vector<ScriptLine>> ParseScript(const std::string& text, const std::string& file,
+                                                   std::string& error) {
+  std::vector<ScriptLine> lines;
   std::istringstream in(text);
-  std::string line;
+  std::string raw;
   int number = 0;
-  while (std::getline(in, line)) {
+  while (std::getline(in, raw)) {
     ++number;
-    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::istringstream words(line);
-    std::vector<std::string> w;
-    for (std::string word; words >> word;)
-      w.push_back(word);
-    if (w.empty()) continue;
-
+    if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+    std::istringstream words(raw);
+    std::string at, time;
+    if (!(words >> at)) continue;  // blank
     auto fail = [&](const std::string& what) {
       error = file + ":" + std::to_string(number) + ": " + what;
       return std::nullopt;
     };
-    ScriptAction a;
-    a.line = number;
-    if (w[0] != "at" || w.size() < 3) return fail("expected \"at SECONDS ACTION ...\"");
-    if (!ToNumber(w[1], a.time) || a.time < 0)
-      return fail("\"" + w[1] + "\" is not a time in seconds");
-    const std::string& verb = w[2];
-    auto argCount = [&](std::size_t n, const char* shape) -> bool {
-      if (w.size() != 3 + n) {
-        error =
-            file + ":" + std::to_string(number) + ": expected \"at T " + verb + " " + shape + "\"";
-        return false;
-      }
-      return true;
-    };
-    auto number2 = [&](std::size_t i, float& out) -> bool {
-      double d = 0;
-      if (!ToNumber(w[i], d)) {
-        error = file + ":" + std::to_string(number) + ": \"" + w[i] + "\" is not a number";
-        return false;
-      }
-      out = static_cast<float>(d);
-      return true;
-    };
-    if (verb == "press" || verb == "release" || verb == "key" || verb == "report") {
-      if (!argCount(1, verb == "key" ? "KEY" : verb == "report" ? "FILE" : "NAME"))
-        return std::nullopt;
-      a.kind = verb == "press"     ? ScriptAction::Kind::Press
-               : verb == "release" ? ScriptAction::Kind::Release
-               : verb == "key"     ? ScriptAction::Kind::Key
-                                   : ScriptAction::Kind::Report;
-      a.name = w[3];
-    } else if (verb == "axis") {
-      if (!argCount(3, "NAME X Y") || !number2(4, a.x) || !number2(5, a.y)) return std::nullopt;
-      a.kind = ScriptAction::Kind::Axis;
-      a.name = w[3];
-    } else if (verb == "tap") {
-      if (!argCount(2, "X Y") || !number2(3, a.x) || !number2(4, a.y)) return std::nullopt;
-      a.kind = ScriptAction::Kind::Tap;
-    } else {
-      return fail("unknown action \"" + verb + "\" (press, release, axis, key, tap, report)");
+    ScriptLine line;
+    line.line = number;
+    if (at != "at" || !(words >> time)) return fail("expected \"at SECONDS ACTION ...\"");
+    char* end = nullptr;
+    line.time = std::strtod(time.c_str(), &end);
+    if (end != time.c_str() + time.size() || !std::isfinite(line.time) || line.time < 0) {
+      return fail("\"" + time + "\" is not a time in seconds");
     }
-    actions.push_back(std::move(a));
+    std::string rest;
+    std::getline(words, rest);
+    std::istringstream restWords(rest);
+    std::string verb, file2, extra;
+    restWords >> verb;
+    if (verb == "report") {
+      if (!(restWords >> file2) || (restWords >> extra)) return fail("report wants one FILE");
+      line.reportFile = file2;
+    } else {
+      std::string actionError;
+      auto action = engine::ParseScriptAction(rest, actionError);
+      if (!action) return fail(actionError);
+      line.action = std::move(*action);
+    }
+    lines.push_back(std::move(line));
   }
-  std::stable_sort(actions.begin(), actions.end(),
-                   [](const ScriptAction& a, const ScriptAction& b) { return a.time < b.time; });
-  return actions;
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const ScriptLine& a, const ScriptLine& b) { return a.time < b.time; });
+  return lines;
 }
 
 }  // namespace app

@@ -5,19 +5,18 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/core/platform_services.h"
+#include "engine/input/input_system.h"
 #include "engine/platform/log.h"
 #include "engine/platform/user_dirs.h"
 #include "scenes/build_list.h"
+#include "scenes/systems.h"
 
 namespace app {
 namespace {
 
 // A headless run without --seconds or --frames.
 constexpr double kDefaultHeadlessSeconds = 10.0;
-
-nlohmann::json Vec(const engine::Vec3& v) {
-  return {v.x, v.y, v.z};
-}
 
 }  // namespace
 
@@ -56,6 +55,7 @@ int Session::Start() {
     script_ = std::move(*script);
   }
 
+  scenes::InstallSystems(*world_, {.headless = options_.headless});
   const std::vector<std::string> problems = scenes::RegisterContent(*world_);
   if (!problems.empty()) {
     for (const std::string& p : problems)
@@ -122,18 +122,14 @@ void Session::ApplyDueActions() {
   }
 }
 
-void Session::Apply(const ScriptAction& action) {
-  switch (action.kind) {
-    case ScriptAction::Kind::Report:
-      if (!WriteReport(action.name)) reportFailed_ = true;
-      return;
-    case ScriptAction::Kind::Press:
-    case ScriptAction::Kind::Release:
-    case ScriptAction::Kind::Axis:
-    case ScriptAction::Kind::Key:
-    case ScriptAction::Kind::Tap:
-      engine::Log::Warning("script line ", action.line, ": this action is not available yet");
-      return;
+void Session::Apply(const ScriptLine& line) {
+  if (line.reportFile) {
+    if (!WriteReport(*line.reportFile)) reportFailed_ = true;
+    return;
+  }
+  auto* input = world_->GetSystem<engine::InputSystem>();
+  if (input == nullptr || !input->ApplyScriptAction(line.action)) {
+    engine::Log::Warning("script line ", line.line, ": the action had no effect");
   }
 }
 
@@ -166,8 +162,10 @@ nlohmann::json Session::Report() const {
   r["settings"] = settings;
   r["events"]["scenes"] = w.Scenes().History();
   r["events"]["warnings"] = engine::Log::CapturedWarnings();
+  if (const auto* platform = w.GetSystem<engine::PlatformServices>()) {
+    r["events"]["urls"] = platform->Urls().OpenedUrls();
+  }
   scenes::AddToReport(w, r);
-  (void)Vec;
   return r;
 }
 

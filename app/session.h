@@ -39,12 +39,12 @@ class Session {
  private:
   int RunHeadless();
   void ApplyDueActions();
-  void Apply(const ScriptAction& action);
+  void Apply(const ScriptLine& line);
 
   Options options_;
   engine::SettingsStore settings_;
   std::unique_ptr<engine::World> world_;
-  std::vector<ScriptAction> script_;
+  std::vector<ScriptLine> script_;
   std::size_t nextAction_ = 0;
   bool reportFailed_ = false;
 };

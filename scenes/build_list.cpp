@@ -1,6 +1,7 @@
 #include "scenes/build_list.h"
 
 #include "engine/core/world.h"
+#include "engine/ui/ui_types.h"
 
 namespace scenes {
 namespace {

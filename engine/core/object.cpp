@@ -34,9 +34,22 @@ void Object::SetActive(bool active) {
     UpdateActiveInHierarchy(parentActive);
     if (!building_) world_.Activate(*this);
   } else {
-    if (!building_) world_.Deactivate(*this);
+    auto affected = ActiveSubtree();
     UpdateActiveInHierarchy(parentActive);
+    if (!building_) world_.Deactivate(affected);
   }
+}
+
+std::vector<Object*> Object::ActiveSubtree() {
+  std::vector<Object*> found;
+  if (!activeInHierarchy_) return found;
+  found.push_back(this);
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    for (Object* child : found[i]->children_) {
+      if (child->activeInHierarchy_) found.push_back(child);
+    }
+  }
+  return found;
 }
 
 void Object::UpdateActiveInHierarchy(bool parentActive) {
@@ -81,8 +94,9 @@ void Object::SetParent(Object* parent, bool keepWorldPlacement) {
     UpdateActiveInHierarchy(parentActive);
     world_.Activate(*this);
   } else {
-    world_.Deactivate(*this);
+    auto affected = ActiveSubtree();
     UpdateActiveInHierarchy(parentActive);
+    world_.Deactivate(affected);
   }
 }
 

@@ -120,6 +120,8 @@ class Object : public Tracked {
 
   Component& Attach(std::unique_ptr<Component> component);
   void UpdateActiveInHierarchy(bool parentActive);
+  // This object and its descendants that are active in the hierarchy, parents first.
+  std::vector<Object*> ActiveSubtree();
   template <class T>
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;

@@ -360,16 +360,15 @@ void World::Activate(Object& object) {
   }
 }
 
-void World::Deactivate(Object& object) {
-  std::vector<Object*> order{&object};
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    for (Object* child : order[i]->children_)
-      order.push_back(child);
-  }
-  // Components of objects that were active in the hierarchy lose their frame and their routines.
-  for (Object* o : order) {
-    if (!o->activeInHierarchy_) continue;
-    for (auto& c : o->components_) {
+void World::Deactivate(const std::vector<Object*>& objects) {
+  // Their flags already read inactive, as OnDisable expects. A hook may destroy objects of the
+  // list, so each is checked by handle when its turn comes.
+  std::vector<Handle<Object>> handles(objects.begin(), objects.end());
+  for (const Handle<Object>& h : handles) {
+    Object* o = h.Get();
+    if (o == nullptr || o->activeInHierarchy_) continue;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
       if (c->live_) DisableComponent(*c);
     }
     for (auto& c : o->components_)

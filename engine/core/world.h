@@ -137,7 +137,8 @@ class World {
   // Lifecycle plumbing used by Object and Component.
   void RegisterComponent(Component& component);
   void Activate(Object& object);  // OnCreate/OnEnable for the subtree's newly active components
-  void Deactivate(Object& object);
+  // OnDisable and routine stops for objects that have just left the active hierarchy.
+  void Deactivate(const std::vector<Object*>& objects);
   void EnableComponent(Component& component);
   void DisableComponent(Component& component);
   void CreateComponent(Component& component);

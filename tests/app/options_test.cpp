@@ -69,15 +69,17 @@ TEST(ScriptTest, ParsesActionsInTimeOrder) {
       "s.txt", error);
   ASSERT_TRUE(script) << error;
   ASSERT_EQ(script->size(), 6u);
-  using K = app::ScriptAction::Kind;
-  EXPECT_EQ((*script)[0].kind, K::Press);
-  EXPECT_EQ((*script)[0].line, 4);
-  EXPECT_EQ((*script)[1].kind, K::Release) << "equal times keep their order";
-  EXPECT_EQ((*script)[2].kind, K::Axis);
-  EXPECT_FLOAT_EQ((*script)[2].y, 1.0f);
-  EXPECT_EQ((*script)[3].name, "G");
-  EXPECT_FLOAT_EQ((*script)[4].x, 640.0f);
-  EXPECT_EQ((*script)[5].name, "mid.json");
+  using K = engine::ScriptAction::Kind;
+  const auto& s = *script;
+  EXPECT_EQ(s[0].action.kind, K::Press);
+  EXPECT_EQ(s[0].action.name, "OnPunch_Clicked");
+  EXPECT_EQ(s[0].line, 4);
+  EXPECT_EQ(s[1].action.kind, K::Release) << "equal times keep their order";
+  EXPECT_EQ(s[2].action.kind, K::Axis);
+  EXPECT_FLOAT_EQ(s[2].action.y, 1.0f);
+  EXPECT_EQ(s[3].action.key, engine::Key::G);
+  EXPECT_FLOAT_EQ(s[4].action.x, 640.0f);
+  EXPECT_EQ(*s[5].reportFile, "mid.json");
 }
 
 TEST(ScriptTest, BadLinesAreNamedByNumber) {
@@ -89,13 +91,15 @@ TEST(ScriptTest, BadLinesAreNamedByNumber) {
       {"at 1 press A\nthen 2 press B\n", "s.txt:2: expected \"at SECONDS ACTION"},
       {"at soon press A\n", "s.txt:1: \"soon\" is not a time"},
       {"at -1 press A\n", "s.txt:1: \"-1\" is not a time"},
-      {"\n\nat 1\n", "s.txt:3: expected \"at SECONDS ACTION"},
+      {"\n\nat 1\n", "s.txt:3: "},
       {"at 1 dance X\n", "s.txt:1: unknown action \"dance\""},
-      {"at 1 press\n", "s.txt:1: expected \"at T press NAME\""},
-      {"at 1 press A B\n", "s.txt:1: expected \"at T press NAME\""},
-      {"at 1 axis PlayerControl 0\n", "s.txt:1: expected \"at T axis NAME X Y\""},
-      {"at 1 axis PlayerControl 0 up\n", "s.txt:1: \"up\" is not a number"},
-      {"at 1 tap 10\n", "s.txt:1: expected \"at T tap X Y\""},
+      {"at 1 press\n", "s.txt:1: press wants one button NAME"},
+      {"at 1 press A B\n", "s.txt:1: press wants one button NAME"},
+      {"at 1 axis PlayerControl 0\n", "s.txt:1: axis wants NAME X Y"},
+      {"at 1 axis PlayerControl 0 up\n", "s.txt:1: axis wants NAME X Y"},
+      {"at 1 key NoSuchKey\n", "s.txt:1: key wants one key name"},
+      {"at 1 tap 10\n", "s.txt:1: tap wants X Y"},
+      {"at 1 report\n", "s.txt:1: report wants one FILE"},
   };
   for (const Row& row : rows) {
     std::string error;

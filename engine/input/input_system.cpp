@@ -1,0 +1,142 @@
+#include "engine/input/input_system.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/platform/log.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+void InputSystem::FeedKey(Key key, bool down) {
+  assert(key != Key::Count && "Key::Count is not a key");
+  keys_[Index(key)].Feed(down);
+}
+
+bool InputSystem::FeedKey(std::string_view name, bool down) {
+  const std::optional<Key> key = KeyFromName(name);
+  if (!key) return false;
+  FeedKey(*key, down);
+  return true;
+}
+
+void InputSystem::FeedPointer(float x, float y, bool down) {
+  const Vec2 position(x, y);
+  const bool wasHeld = pointer_.held;
+  pointerPosition_ = position;
+  pointer_.Feed(down);
+  if (down && !wasHeld) {
+    pointerOverUi_ = ui_ != nullptr && ui_->PointerPress(position);
+  } else if (!down && wasHeld) {
+    if (ui_ != nullptr) ui_->PointerRelease(position);
+  } else if (down && ui_ != nullptr) {
+    ui_->PointerMove(position);
+  }
+}
+
+const GamepadState& InputSystem::Pad(int index) const {
+  assert(index >= 0 && index < kMaxGamepads && "gamepad index out of range");
+  return gamepads_[static_cast<std::size_t>(index)];
+}
+
+GamepadState& InputSystem::Pad(int index) {
+  assert(index >= 0 && index < kMaxGamepads && "gamepad index out of range");
+  return gamepads_[static_cast<std::size_t>(index)];
+}
+
+void InputSystem::SetGamepadConnected(int index, bool connected) {
+  GamepadState& pad = Pad(index);
+  if (!connected) {
+    // Buttons held at the disconnection come up, so a game waiting for a release gets it.
+    GamepadState zero;
+    for (std::size_t i = 0; i < pad.buttons.size(); ++i) {
+      zero.buttons[i] = pad.buttons[i];
+      zero.buttons[i].Feed(false);
+    }
+    pad = zero;
+    return;
+  }
+  pad.connected = true;
+}
+
+void InputSystem::FeedGamepadAxis(int index, GamepadAxis axis, float value) {
+  assert(axis != GamepadAxis::Count && "GamepadAxis::Count is not an axis");
+  GamepadState& pad = Pad(index);
+  pad.connected = true;
+  pad.axes[static_cast<std::size_t>(axis)] =
+      std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
+}
+
+void InputSystem::FeedGamepadButton(int index, GamepadButton button, bool down) {
+  assert(button != GamepadButton::Count && "GamepadButton::Count is not a button");
+  GamepadState& pad = Pad(index);
+  pad.connected = true;
+  pad.buttons[static_cast<std::size_t>(button)].Feed(down);
+}
+
+float InputSystem::GamepadAxisValue(int index, GamepadAxis axis) const {
+  return Pad(index).axes[static_cast<std::size_t>(axis)];
+}
+
+bool InputSystem::GamepadButtonHeld(int index, GamepadButton button) const {
+  return Pad(index).buttons[static_cast<std::size_t>(button)].held;
+}
+
+bool InputSystem::GamepadButtonDown(int index, GamepadButton button) const {
+  return Pad(index).buttons[static_cast<std::size_t>(button)].down;
+}
+
+bool InputSystem::GamepadButtonUp(int index, GamepadButton button) const {
+  return Pad(index).buttons[static_cast<std::size_t>(button)].up;
+}
+
+VirtualControl& InputSystem::Control(std::string_view name) {
+  auto it = controls_.find(name);
+  if (it == controls_.end())
+    it = controls_.emplace(std::string(name), VirtualControl(std::string(name))).first;
+  return it->second;
+}
+
+const VirtualControl* InputSystem::FindControl(std::string_view name) const {
+  auto it = controls_.find(name);
+  return it != controls_.end() ? &it->second : nullptr;
+}
+
+bool InputSystem::ApplyScriptAction(const ScriptAction& action) {
+  switch (action.kind) {
+    case ScriptAction::Kind::Press:
+      if (ui_ != nullptr && ui_->PressByName(action.name)) return true;
+      Log::Warning("script: press \"", action.name,
+                   "\": no active, interactable button by that name");
+      return false;
+    case ScriptAction::Kind::Release:
+      if (ui_ != nullptr && ui_->ReleaseByName(action.name)) return true;
+      Log::Warning("script: release \"", action.name, "\": no held button by that name");
+      return false;
+    case ScriptAction::Kind::Axis:
+      Control(action.name).SetAxes(action.x, action.y);
+      return true;
+    case ScriptAction::Kind::Key:
+      FeedKey(action.key, true);
+      FeedKey(action.key, false);
+      return true;
+    case ScriptAction::Kind::Tap:
+      FeedPointer(action.x, action.y, true);
+      FeedPointer(action.x, action.y, false);
+      return true;
+  }
+  return false;
+}
+
+void InputSystem::EndFrame() {
+  for (ButtonState& key : keys_)
+    key.EndFrame();
+  pointer_.EndFrame();
+  for (GamepadState& pad : gamepads_) {
+    for (ButtonState& button : pad.buttons)
+      button.EndFrame();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include "engine/input/key.h"
+
+#include <array>
+#include <cassert>
+
+namespace engine {
+namespace {
+
+// In the order of the enum.
+// clang-format off
+constexpr std::array<std::string_view, kKeyCount> kNames = {
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "Space", "Escape", "Enter", "Tab", "Backspace",
+    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
+    "Up", "Down", "Left", "Right",
+};
+// clang-format on
+
+}  // namespace
+
+std::optional<Key> KeyFromName(std::string_view name) {
+  for (int i = 0; i < kKeyCount; ++i) {
+    if (kNames[static_cast<std::size_t>(i)] == name) return static_cast<Key>(i);
+  }
+  return std::nullopt;
+}
+
+std::string_view KeyName(Key key) {
+  const int index = static_cast<int>(key);
+  assert(index >= 0 && index < kKeyCount &&
+         "Key::Count and casts from outside the table are not keys");
+  return kNames[static_cast<std::size_t>(index)];
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// Who the application is, and whether it has been asked to end. The identifier and developer name
+// name the per-user data directory and appear in reports; the application sets them once at
+// start-up (from the command line or build settings) before anything reads them.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+struct AppIdentity {
+  std::string identifier = "com.formshift.game";
+  std::string developerName = "Formshift Studio";
+  std::string productName = "Formshift";
+  std::string version = "0.1.0";
+  // Development builds show diagnostics; on unless the build defines NDEBUG.
+  bool developmentBuild = DevelopmentBuildDefault();
+
+  static bool DevelopmentBuildDefault();
+};
+
+class AppInfo {
+ public:
+  explicit AppInfo(AppIdentity identity = {}) : identity_(std::move(identity)) {}
+
+  const AppIdentity& Identity() const { return identity_; }
+  void SetIdentity(AppIdentity identity) { identity_ = std::move(identity); }
+  const std::string& Identifier() const { return identity_.identifier; }
+  const std::string& DeveloperName() const { return identity_.developerName; }
+  bool IsDevelopmentBuild() const { return identity_.developmentBuild; }
+
+  // Asks the frame loop to end after the current frame; the loop reads QuitRequested() once a
+  // frame. Requests are not withdrawn.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+ private:
+  AppIdentity identity_;
+  bool quitRequested_ = false;
+};
+
+}  // namespace engine

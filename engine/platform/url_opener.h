@@ -1,0 +1,51 @@
+// Opens web pages (the store page, the privacy policy) in the desktop's browser.
+//
+// Only http and https URLs are opened, and only plain ones: a host after "//", at most 2048
+// characters, printable ASCII from the URL character set (letters, digits and
+// -._~:/?#[]@!$&'()*+,;=%), so no spaces, control characters, quotes or backslashes. Anything
+// else is refused with a warning. An accepted URL is handed to the opener program (xdg-open by
+// default) as its one argument, started with posix_spawnp: no shell is involved, so nothing in a
+// URL is ever run as a command. The opener's standard input and output are /dev/null.
+//
+// In headless runs the URL is only recorded. Either way every accepted URL is kept, in order, for
+// the run report.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class UrlOpener {
+ public:
+  explicit UrlOpener(bool headless = false) : headless_(headless) {}
+  ~UrlOpener();
+  UrlOpener(const UrlOpener&) = delete;
+  UrlOpener& operator=(const UrlOpener&) = delete;
+
+  void SetHeadless(bool headless) { headless_ = headless; }
+  bool Headless() const { return headless_; }
+  // The program that opens URLs, looked up in PATH unless it contains a '/'.
+  void SetOpener(std::string program) { opener_ = std::move(program); }
+  const std::string& Opener() const { return opener_; }
+
+  // True when the URL was accepted and (unless headless) the opener was started. False, with a
+  // warning, for a refused URL or an opener that could not be started.
+  bool Open(std::string_view url);
+  // Every accepted URL, oldest first.
+  const std::vector<std::string>& OpenedUrls() const { return opened_; }
+
+  // Whether Open() would accept this URL.
+  static bool IsOpenable(std::string_view url);
+
+ private:
+  void ReapFinished();
+
+  bool headless_;
+  std::string opener_ = "xdg-open";
+  std::vector<std::string> opened_;
+  std::vector<int> children_;  // opener processes not yet waited for
+};
+
+}  // namespace engine

@@ -1,0 +1,201 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_selectable.h"
+#include "engine/ui/ui_text.h"
+
+namespace engine {
+namespace {
+
+template <class Visit>
+void WalkBelow(const Object& object, const UiLayoutNode& node, Visit& visit) {
+  for (Object* child : object.Children()) {
+    if (!child->ActiveInHierarchy() || child->IsDestroying()) continue;
+    const UiLayoutNode childNode = ChildLayout(node, *child);
+    visit(*child, childNode);
+    WalkBelow(*child, childNode, visit);
+  }
+}
+
+bool CatchesPointer(const Object& object) {
+  const auto* image = object.GetComponent<UiImage>();
+  if (image != nullptr && image->Enabled() && image->catchesPointer) return true;
+  const auto* text = object.GetComponent<UiText>();
+  if (text != nullptr && text->Enabled() && text->catchesPointer) return true;
+  const auto* selectable = object.GetComponent<UiSelectable>();
+  return selectable != nullptr && selectable->Enabled();
+}
+
+template <class T>
+T* IfEnabled(T* component) {
+  return component != nullptr && component->Enabled() ? component : nullptr;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(int screenWidth, int screenHeight)
+    : screenWidth_(screenWidth), screenHeight_(screenHeight) {
+  assert(screenWidth > 0 && screenHeight > 0 && "a screen has a positive size in pixels");
+}
+
+void UiSystem::SetScreenSize(int screenWidth, int screenHeight) {
+  assert(screenWidth > 0 && screenHeight > 0 && "a screen has a positive size in pixels");
+  screenWidth_ = screenWidth;
+  screenHeight_ = screenHeight;
+}
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+  RemoveCanvas(canvas);
+  canvases_.push_back({Handle<Canvas>(&canvas), nextSequence_++});
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+  const Handle<Canvas> handle(&canvas);
+  std::erase_if(canvases_, [&](const CanvasEntry& e) { return e.canvas == handle || !e.canvas; });
+}
+
+template <class Visit>
+void UiSystem::Walk(Visit&& visit) const {
+  std::vector<std::pair<Canvas*, uint64_t>> roots;
+  for (const CanvasEntry& entry : canvases_) {
+    Canvas* canvas = entry.canvas.Get();
+    if (canvas == nullptr || !canvas->IsActiveAndEnabled()) continue;
+    if (RootCanvasOf(canvas->GetObject()) != canvas) continue;  // a group of an outer canvas
+    roots.emplace_back(canvas, entry.sequence);
+  }
+  std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
+    return a.first->sortOrder != b.first->sortOrder ? a.first->sortOrder < b.first->sortOrder
+                                                    : a.second < b.second;
+  });
+  for (const auto& [canvas, sequence] : roots) {
+    Object& object = canvas->GetObject();
+    if (object.IsDestroying()) continue;
+    const UiLayoutNode node = CanvasLayout(*canvas, screenWidth_, screenHeight_);
+    visit(object, node);
+    WalkBelow(object, node, visit);
+  }
+}
+
+void UiSystem::ForEachElement(const std::function<void(const UiElementView&)>& visit) const {
+  Walk([&](Object& object, const UiLayoutNode& node) {
+    UiElementView view;
+    view.object = &object;
+    view.rect = ToScreenRect(node, screenHeight_);
+    view.scale = std::abs(node.scale.y);
+    view.image = IfEnabled(object.GetComponent<UiImage>());
+    view.text = IfEnabled(object.GetComponent<UiText>());
+    view.selectable = IfEnabled(object.GetComponent<UiSelectable>());
+    visit(view);
+  });
+}
+
+std::vector<UiElementView> UiSystem::VisibleElements() const {
+  std::vector<UiElementView> views;
+  ForEachElement([&](const UiElementView& view) {
+    if (view.image != nullptr || view.text != nullptr || view.selectable != nullptr) {
+      views.push_back(view);
+    }
+  });
+  return views;
+}
+
+Object* UiSystem::FindElementByName(std::string_view name) const {
+  Object* found = nullptr;
+  Walk([&](Object& object, const UiLayoutNode&) {
+    if (object.Name() == name) found = &object;
+  });
+  return found;
+}
+
+UiScreenRect UiSystem::ScreenRectOf(const Object& object) const {
+  return ToScreenRect(LayoutOf(object, screenWidth_, screenHeight_), screenHeight_);
+}
+
+Object* UiSystem::PointerCatcherAt(const Vec2& point) const {
+  Object* top = nullptr;
+  Walk([&](Object& object, const UiLayoutNode& node) {
+    if (CatchesPointer(object) && ToScreenRect(node, screenHeight_).Contains(point)) top = &object;
+  });
+  return top;
+}
+
+UiSelectable* UiSystem::SelectableAt(const Vec2& point) const {
+  const Object* target = PointerCatcherAt(point);
+  if (target == nullptr) return nullptr;
+  UiSelectable* selectable = target->GetComponentInParent<UiSelectable>();
+  return selectable != nullptr && selectable->IsInteractive() ? selectable : nullptr;
+}
+
+bool UiSystem::PointerPress(const Vec2& position) {
+  // A press without the release of the one before (a lost event): end the old one first.
+  if (UiSelectable* held = pointerTarget_.Get()) {
+    pointerTarget_.Reset();
+    held->Release({position, ScreenRectOf(held->GetObject())}, false);
+  }
+  const Object* target = PointerCatcherAt(position);
+  if (target == nullptr) return false;
+  UiSelectable* selectable = target->GetComponentInParent<UiSelectable>();
+  if (selectable != nullptr &&
+      selectable->Press({position, ScreenRectOf(selectable->GetObject())})) {
+    pointerTarget_ = selectable;
+  }
+  return true;
+}
+
+UiSelectable* UiSystem::PointerTarget() const {
+  return pointerTarget_.Get();
+}
+
+void UiSystem::PointerMove(const Vec2& position) {
+  if (UiSelectable* held = pointerTarget_.Get()) {
+    held->Drag({position, ScreenRectOf(held->GetObject())});
+  }
+}
+
+void UiSystem::PointerRelease(const Vec2& position) {
+  UiSelectable* held = pointerTarget_.Get();
+  pointerTarget_.Reset();
+  if (held == nullptr) return;
+  const bool inside = SelectableAt(position) == held;
+  held->Release({position, ScreenRectOf(held->GetObject())}, inside);
+}
+
+UiSelectable* UiSystem::FindSelectableByName(std::string_view name, bool wantPressed) const {
+  UiSelectable* found = nullptr;
+  Walk([&](Object& object, const UiLayoutNode&) {
+    if (object.Name() != name) return;
+    UiSelectable* selectable = object.GetComponent<UiSelectable>();
+    if (selectable == nullptr) return;
+    if (wantPressed ? selectable->IsPressed() : selectable->IsInteractive()) found = selectable;
+  });
+  return found;
+}
+
+bool UiSystem::PressByName(std::string_view name) {
+  UiSelectable* selectable = FindSelectableByName(name, false);
+  if (selectable == nullptr) return false;
+  if (selectable->IsPressed()) return true;
+  const UiScreenRect rect = ScreenRectOf(selectable->GetObject());
+  return selectable->Press({rect.Center(), rect});
+}
+
+bool UiSystem::ReleaseByName(std::string_view name) {
+  UiSelectable* selectable = FindSelectableByName(name, true);
+  if (selectable == nullptr) return false;
+  if (pointerTarget_.Get() == selectable) pointerTarget_.Reset();
+  const UiScreenRect rect = ScreenRectOf(selectable->GetObject());
+  selectable->Release({rect.Center(), rect}, true);
+  return true;
+}
+
+bool UiSystem::ClickByName(std::string_view name) {
+  return PressByName(name) && ReleaseByName(name);
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+// The UI module's system: knows the screen size, the canvases in draw order, and routes the
+// pointer and named presses to elements.
+//
+// Draw order: canvases by ascending sortOrder (ties in the order they were enabled), and inside
+// each, depth first: an object before its children, earlier siblings before later ones. What is
+// drawn last is on top and takes the pointer first. Only objects active in the hierarchy under an
+// enabled canvas are drawn or pressed; a button outside any canvas is neither.
+//
+// The pointer hits the topmost pointer catcher under it: an enabled image or text with
+// catchesPointer, or an enabled selectable. The press goes to the nearest selectable on that
+// object or above it; if that one is not interactive, or there is none (a panel's background),
+// the press stops there and reaches nothing below.
+//
+// Every call here is for the main thread, between frames or inside one. Listeners run after the
+// element search is over, so they may change the UI tree (and press other elements) freely.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/system.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+class Canvas;
+class Object;
+class UiImage;
+class UiSelectable;
+class UiText;
+
+// One element as the renderer sees it. Pointers are valid until the world next changes (use them
+// within the call that produced them). Components are given only when enabled.
+struct UiElementView {
+  Object* object = nullptr;
+  UiScreenRect rect;   // screen pixels, origin top-left
+  float scale = 1.0f;  // screen pixels per reference pixel here: multiply font sizes by it
+  UiImage* image = nullptr;
+  UiText* text = nullptr;
+  UiSelectable* selectable = nullptr;
+};
+
+class UiSystem : public System {
+ public:
+  // Headless runs keep the default 1280x720 screen; the window sets its real size.
+  explicit UiSystem(int screenWidth = 1280, int screenHeight = 720);
+
+  void SetScreenSize(int screenWidth, int screenHeight);
+  int ScreenWidth() const { return screenWidth_; }
+  int ScreenHeight() const { return screenHeight_; }
+
+  // Every drawn element (one with an enabled image, text or selectable) in draw order.
+  std::vector<UiElementView> VisibleElements() const;
+  // Every object active under a canvas, in draw order, whatever it carries.
+  void ForEachElement(const std::function<void(const UiElementView&)>& visit) const;
+
+  // The topmost active object under a canvas with that name, or null.
+  Object* FindElementByName(std::string_view name) const;
+  // The object's rectangle on this screen.
+  UiScreenRect ScreenRectOf(const Object& object) const;
+  // The topmost pointer catcher under a screen point, or null.
+  Object* PointerCatcherAt(const Vec2& point) const;
+  // The interactive selectable a press at this point would reach, or null.
+  UiSelectable* SelectableAt(const Vec2& point) const;
+
+  // The primary pointer, in screen pixels (InputSystem feeds these). PointerPress returns whether
+  // the UI took the press (it landed on a pointer catcher), whether or not it reached an element.
+  bool PointerPress(const Vec2& position);
+  void PointerMove(const Vec2& position);
+  void PointerRelease(const Vec2& position);
+  // The element the pointer holds, or null.
+  UiSelectable* PointerTarget() const;
+
+  // Presses, as a pointer would at its centre, the topmost interactive selectable whose object
+  // name is `name` ("OnPunch_Clicked", "SwitchPlayer:3"). Returns false when there is none. A held
+  // element stays held (returns true, listeners not called again).
+  bool PressByName(std::string_view name);
+  // Releases the topmost held selectable named `name` over itself (a click). False if none is held.
+  bool ReleaseByName(std::string_view name);
+  // Press then release: a click.
+  bool ClickByName(std::string_view name);
+
+  // Called by Canvas from OnEnable and OnDisable.
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
+
+ private:
+  struct CanvasEntry {
+    Handle<Canvas> canvas;
+    uint64_t sequence;
+  };
+  template <class Visit>
+  void Walk(Visit&& visit) const;
+  UiSelectable* FindSelectableByName(std::string_view name, bool wantPressed) const;
+
+  int screenWidth_;
+  int screenHeight_;
+  std::vector<CanvasEntry> canvases_;
+  uint64_t nextSequence_ = 0;
+  Handle<UiSelectable> pointerTarget_;
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "scenes/systems.h"
+
+#include "engine/core/platform_services.h"
+#include "engine/input/input_system.h"
+#include "engine/ui/ui_system.h"
+
+namespace scenes {
+
+void InstallSystems(engine::World& world, const SystemOptions& options) {
+  // Order matters only within a phase: systems run in the order added.
+  auto& ui = world.AddSystem<engine::UiSystem>();
+  world.AddSystem<engine::InputSystem>(&ui);  // clears this frame's edges in OnDraw
+  world.AddSystem<engine::PlatformServices>(options.headless);
+}
+
+}  // namespace scenes
