@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/platform_services.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/log.h"
@@ -162,6 +163,13 @@ nlohmann::json Session::Report() const {
   r["settings"] = settings;
   r["events"]["scenes"] = w.Scenes().History();
   r["events"]["warnings"] = engine::Log::CapturedWarnings();
+  if (const auto* audio = w.GetSystem<engine::AudioSystem>()) {
+    nlohmann::json sounds = nlohmann::json::array(), music = nlohmann::json::array();
+    for (const auto& clip : audio->StartedClips())
+      (clip.music ? music : sounds).push_back(clip.name);
+    r["events"]["sounds"] = sounds;
+    r["events"]["music"] = music;
+  }
   if (const auto* platform = w.GetSystem<engine::PlatformServices>()) {
     r["events"]["urls"] = platform->Urls().OpenedUrls();
   }

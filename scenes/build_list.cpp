@@ -1,5 +1,7 @@
 #include "scenes/build_list.h"
 
+#include "engine/animation/animation_types.h"
+#include "engine/audio/audio_types.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_types.h"
 

@@ -1,5 +1,7 @@
 #include "scenes/systems.h"
 
+#include "engine/animation/animation_system.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/platform_services.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/ui_system.h"
@@ -11,6 +13,8 @@ void InstallSystems(engine::World& world, const SystemOptions& options) {
   auto& ui = world.AddSystem<engine::UiSystem>();
   world.AddSystem<engine::InputSystem>(&ui);  // clears this frame's edges in OnDraw
   world.AddSystem<engine::PlatformServices>(options.headless);
+  world.AddSystem<engine::AnimationSystem>();  // animation events fire in its frame update
+  world.AddSystem<engine::AudioSystem>(!options.headless);
 }
 
 }  // namespace scenes

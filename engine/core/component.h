@@ -40,6 +40,8 @@ class Component : public Tracked {
   void SetEnabled(bool enabled);
   // Enabled, and its object active in the hierarchy.
   bool IsActiveAndEnabled() const;
+  // OnStart has run.
+  bool HasStarted() const { return started_; }
 
   template <class T>
   T* GetComponent() const;

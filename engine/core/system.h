@@ -5,10 +5,14 @@
 namespace engine {
 
 class Object;
+class World;
 
 class System {
  public:
   virtual ~System() = default;
+
+  // Once, when the system joins a world (World::AddSystem).
+  virtual void OnAdded(World& /*world*/) {}
 
   // Once per physics step, after every component's OnPhysicsStep: advance the simulation by
   // `step` seconds and deliver its contacts.

@@ -88,6 +88,7 @@ class World {
     auto system = std::make_unique<S>(std::forward<Args>(args)...);
     S& ref = *system;
     systems_.push_back({std::type_index(typeid(S)), std::move(system)});
+    ref.OnAdded(*this);
     return ref;
   }
   template <class S>
