@@ -4,6 +4,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/platform_services.h"
 #include "engine/input/input_system.h"
+#include "engine/navigation/navigation_system.h"
 #include "engine/ui/ui_system.h"
 
 namespace scenes {
@@ -13,6 +14,7 @@ void InstallSystems(engine::World& world, const SystemOptions& options) {
   auto& ui = world.AddSystem<engine::UiSystem>();
   world.AddSystem<engine::InputSystem>(&ui);  // clears this frame's edges in OnDraw
   world.AddSystem<engine::PlatformServices>(options.headless);
+  world.AddSystem<engine::NavigationSystem>();  // agents move before animation reads speeds
   world.AddSystem<engine::AnimationSystem>();  // animation events fire in its frame update
   world.AddSystem<engine::AudioSystem>(!options.headless);
 }
