@@ -246,3 +246,20 @@ TEST_F(LifecycleTest, OneFrameInDocumentedOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+class ActivityProbe : public engine::Component {
+ public:
+  void OnDisable() override { activeDuringDisable = GetObject().ActiveInHierarchy(); }
+  bool activeDuringDisable = true;
+};
+
+TEST_F(LifecycleTest, DisableSeesTheObjectAlreadyInactive) {
+  engine::Object& parent = world.CreateObject("P");
+  auto& probe = world.CreateObject("C", &parent).AddComponent<ActivityProbe>();
+  parent.SetActive(false);
+  EXPECT_FALSE(probe.activeDuringDisable);
+}
+
+}  // namespace
