@@ -3,6 +3,7 @@
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/navigation/nav_agent.h"
+#include "engine/physics/physics_types.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_types.h"
 

@@ -5,12 +5,14 @@
 #include "engine/core/platform_services.h"
 #include "engine/input/input_system.h"
 #include "engine/navigation/navigation_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/ui/ui_system.h"
 
 namespace scenes {
 
 void InstallSystems(engine::World& world, const SystemOptions& options) {
   // Order matters only within a phase: systems run in the order added.
+  world.AddSystem<engine::PhysicsWorld>(world);  // the only system with physics steps
   auto& ui = world.AddSystem<engine::UiSystem>();
   world.AddSystem<engine::InputSystem>(&ui);  // clears this frame's edges in OnDraw
   world.AddSystem<engine::PlatformServices>(options.headless);

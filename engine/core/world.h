@@ -112,6 +112,9 @@ class World {
   TemplateLibrary& Templates() { return templates_; }
   const TemplateLibrary& Templates() const { return templates_; }
   Registry& GetRegistry() { return registry_; }
+  // The world is being destroyed: objects go while systems still exist; end-of-contact and similar
+  // notices need not be delivered.
+  bool IsTearingDown() const { return tearingDown_; }
 
   // The settings store the game reads and writes; the application binds it before the first scene.
   void SetSettings(SettingsStore* settings) { settings_ = settings; }
