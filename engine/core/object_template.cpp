@@ -120,7 +120,10 @@ struct Parser {
       Error(path + "/type", "unknown component type \"" + type + "\"");
       return;
     }
-    JsonFieldReader reader(node, path, {"type"});
+    if (auto it = node.find("enabled"); it != node.end() && !it->is_boolean()) {
+      Error(path + "/enabled", "expected true or false");
+    }
+    JsonFieldReader reader(node, path, {"type", "enabled"});
     trial->Fields(reader);
     reader.CheckUnknownKeys();
     for (const std::string& e : reader.Errors())

@@ -4,7 +4,7 @@
 // JSON shape of one node (every key but "name" optional):
 //   { "name": "SimpleApe", "tag": "Enemy", "layer": "Enemy" or 9, "active": true,
 //     "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
-//     "components": [ { "type": "EnemyFSM", "maxHealth": 100, ... } ],
+//     "components": [ { "type": "EnemyFSM", "enabled": true, "maxHealth": 100, ... } ],
 //     "children": [ { "name": "Hand.R", ... } ] }
 #pragma once
 
@@ -26,7 +26,7 @@ class LayerTable;
 struct ObjectTemplate {
   struct ComponentData {
     std::string type;
-    nlohmann::json fields;  // the component's JSON object, "type" included
+    nlohmann::json fields;  // the component's JSON object, "type" (and "enabled") included
     std::string path;       // where it stands in its file, for messages
   };
 

@@ -146,8 +146,10 @@ Object& World::Instantiate(const ObjectTemplate& t, const Vec3& position, const 
                                                                   const ObjectTemplate& node) {
     for (std::size_t i = 0; i < node.components.size(); ++i) {
       const auto& data = node.components[i];
-      JsonFieldReader reader(data.fields, data.path, {"type"});
-      object.components_[i]->Fields(reader);
+      JsonFieldReader reader(data.fields, data.path, {"type", "enabled"});
+      Component& component = *object.components_[i];
+      component.Fields(reader);
+      component.enabled_ = data.fields.value("enabled", true);
       for (const std::string& error : reader.Errors())
         Log::Warning(error);
       references.insert(references.end(), reader.References().begin(), reader.References().end());

@@ -118,6 +118,17 @@ TEST_F(TemplateTest, BadDataIsReportedWithFileAndPath) {
   }
 }
 
+TEST_F(TemplateTest, ComponentsCanStartDisabled) {
+  std::vector<std::string> errors;
+  auto t =
+      Parse(R"({"name": "Limb", "components": [{"type": "Tuned", "enabled": false}]})", errors);
+  ASSERT_TRUE(t);
+  engine::Object& o = world.Instantiate(*t);
+  EXPECT_FALSE(o.GetComponent<Tuned>()->Enabled());
+  errors.clear();
+  EXPECT_FALSE(Parse(R"({"name": "X", "components": [{"type": "Tuned", "enabled": 1}]})", errors));
+}
+
 TEST_F(TemplateTest, InactiveTemplateCreatesItsComponentsOnActivation) {
   std::vector<std::string> errors;
   auto t = Parse(R"({"name": "Off", "active": false, "components": [{"type": "Tuned"}]})", errors);
