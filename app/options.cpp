@@ -124,7 +124,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             ", not \"" + v + "\"";
         return std::nullopt;
       }
-      (isFrameTime ? o.frameTime : o.seconds.emplace()) = d;
+      (isFrameTime ? o.frameTime.emplace() : o.seconds.emplace()) = d;
     } else if (arg == "--frames") {
       if (!value(v)) return std::nullopt;
       long long n = 0;

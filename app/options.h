@@ -17,7 +17,9 @@ struct Options {
   std::optional<int> level;
   std::optional<std::string> settingsDir;
   std::optional<unsigned long long> seed;
-  double frameTime = 1.0 / 60.0;  // headless frame time, seconds
+  // Fixed frame time, seconds. Headless runs default to 1/60; a window uses the real elapsed time
+  // unless one is given.
+  std::optional<double> frameTime;
   std::optional<double> seconds;
   std::optional<long long> frames;
   std::optional<std::string> scriptFile;

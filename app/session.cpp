@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "engine/input/input_system.h"
 #include "engine/platform/log.h"
 #include "engine/platform/user_dirs.h"
+#include "engine/render/render_system.h"
 #include "scenes/build_list.h"
 #include "scenes/systems.h"
 
@@ -92,21 +94,49 @@ int Session::Start() {
 }
 
 int Session::Run() {
-  if (!options_.headless) {
-    engine::Log::Warning("This build has no window yet; running headless");
+  return options_.headless ? RunHeadless() : RunWindowed();
+}
+
+long long Session::FramesToRun(double frameTime) const {
+  if (options_.frames) return *options_.frames;
+  if (!options_.seconds) return -1;
+  return static_cast<long long>(std::ceil(*options_.seconds / frameTime - 1e-9));
+}
+
+int Session::RunWindowed() {
+  auto* render = world_->GetSystem<engine::RenderSystem>();
+  engine::RenderOptions window;
+  if (options_.fullscreen) window.fullscreen = *options_.fullscreen;
+  if (render == nullptr || !render->Open(window)) {
+    std::cerr << "formshift: cannot open a window (is there a display?); try --headless\n";
+    return 1;
   }
-  return RunHeadless();
+  auto* platform = world_->GetSystem<engine::PlatformServices>();
+  const long long frames = FramesToRun(options_.frameTime.value_or(1.0 / 60.0));
+  auto last = std::chrono::steady_clock::now();
+  for (long long i = 0; frames < 0 || i < frames; ++i) {
+    if (!render->PumpEvents()) break;
+    if (platform != nullptr && platform->App().QuitRequested()) break;
+    const auto now = std::chrono::steady_clock::now();
+    const double real = std::chrono::duration<double>(now - last).count();
+    last = now;
+    ApplyDueActions();
+    world_->Frame(options_.frameTime.value_or(real));
+  }
+  int code = 0;
+  if (options_.screenshotFile && !render->Screenshot(*options_.screenshotFile)) {
+    std::cerr << "formshift: cannot write the screenshot \"" << *options_.screenshotFile << "\"\n";
+    code = 2;
+  }
+  if (options_.reportFile && !WriteReport(*options_.reportFile)) code = 2;
+  render->Close();
+  return code != 0 ? code : (reportFailed_ ? 2 : 0);
 }
 
 int Session::RunHeadless() {
-  const double frameTime = options_.frameTime;
-  long long frames = 0;
-  if (options_.frames) {
-    frames = *options_.frames;
-  } else {
-    const double seconds = options_.seconds.value_or(kDefaultHeadlessSeconds);
-    frames = static_cast<long long>(std::ceil(seconds / frameTime - 1e-9));
-  }
+  const double frameTime = options_.frameTime.value_or(1.0 / 60.0);
+  long long frames = FramesToRun(frameTime);
+  if (frames < 0) frames = static_cast<long long>(std::ceil(kDefaultHeadlessSeconds / frameTime));
   for (long long i = 0; i < frames; ++i) {
     ApplyDueActions();
     world_->Frame(frameTime);

@@ -38,6 +38,9 @@ class Session {
 
  private:
   int RunHeadless();
+  int RunWindowed();
+  // Frames the options ask for at this frame time; -1 for no limit.
+  long long FramesToRun(double frameTime) const;
   void ApplyDueActions();
   void Apply(const ScriptLine& line);
 

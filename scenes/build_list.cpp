@@ -1,34 +1,53 @@
 #include "scenes/build_list.h"
 
-#include "engine/animation/animation_types.h"
-#include "engine/audio/audio_types.h"
-#include "engine/navigation/nav_agent.h"
-#include "engine/physics/physics_types.h"
 #include "engine/core/world.h"
-#include "engine/ui/ui_types.h"
+#include "engine/platform/log.h"
+#include "scenes/content.h"
+#include "scenes/gameplay_scene.h"
+#include "scenes/report.h"
 
 namespace scenes {
 namespace {
 
-// A scene with one preparation step and nothing to build yet.
-engine::SceneDefinition EmptyScene(const char* name) {
-  return {name, [](engine::World&) {
-            engine::ScenePlan plan;
-            plan.steps.push_back([] {});
-            return plan;
-          }};
+engine::ScenePlan StartupPlan(engine::World&) {
+  engine::ScenePlan plan;
+  plan.steps.push_back([] {});
+  plan.build = [](engine::World& world) {
+    // Its loading screen goes on to the main menu by itself.
+    if (const engine::ObjectTemplate* t = world.Templates().Find("StartupLoading")) {
+      world.Instantiate(*t);
+    } else {
+      engine::Log::Warning("Startup: no template \"StartupLoading\"");
+    }
+  };
+  return plan;
+}
+
+engine::ScenePlan MainMenuPlan(engine::World&) {
+  engine::ScenePlan plan;
+  plan.steps.push_back([] {});
+  plan.build = [](engine::World& world) {
+    if (const engine::ObjectTemplate* t = world.Templates().Find("MenuAudio"))
+      world.Instantiate(*t);
+  };
+  return plan;
 }
 
 }  // namespace
 
 std::vector<engine::SceneDefinition> BuildList() {
-  return {EmptyScene(kStartupScene), EmptyScene(kGameplayScene), EmptyScene(kMainMenuScene)};
+  return {
+      {kStartupScene, StartupPlan}, {kGameplayScene, GameplayPlan}, {kMainMenuScene, MainMenuPlan}};
 }
 
-std::vector<std::string> RegisterContent(engine::World& /*world*/) {
-  return {};
+std::vector<std::string> RegisterContent(engine::World& world) {
+  RegisterTypes(world);
+  NameLayers(world.Layers());
+  return LoadData(world);
 }
 
-void AddToReport(const engine::World& /*world*/, nlohmann::json& /*report*/) {}
+void AddToReport(const engine::World& world, nlohmann::json& report) {
+  AddGameSections(world, report);
+}
 
 }  // namespace scenes

@@ -6,6 +6,7 @@
 #include "engine/input/input_system.h"
 #include "engine/navigation/navigation_system.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 
 namespace scenes {
@@ -17,8 +18,11 @@ void InstallSystems(engine::World& world, const SystemOptions& options) {
   world.AddSystem<engine::InputSystem>(&ui);  // clears this frame's edges in OnDraw
   world.AddSystem<engine::PlatformServices>(options.headless);
   world.AddSystem<engine::NavigationSystem>();  // agents move before animation reads speeds
-  world.AddSystem<engine::AnimationSystem>();  // animation events fire in its frame update
+  world.AddSystem<engine::AnimationSystem>();   // animation events fire in its frame update
   world.AddSystem<engine::AudioSystem>(!options.headless);
+  // Last: it draws the frame. Headless worlds keep it too (cameras register with it) but never
+  // open its window.
+  world.AddSystem<engine::RenderSystem>(world);
 }
 
 }  // namespace scenes

@@ -1,4 +1,5 @@
 #include "engine/animation/animator_controller_library.h"
+#include "engine/core/json_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,11 +8,9 @@
 namespace engine {
 
 std::vector<std::string> AnimatorControllerLibrary::LoadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return {path + ": cannot open the file"};
-  nlohmann::json data = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-  if (data.is_discarded()) return {path + ": not valid JSON"};
-  return Load(data, path);
+  std::vector<std::string> errors;
+  const std::optional<nlohmann::json> data = ReadJsonFile(path, errors);
+  return data ? Load(*data, path) : errors;
 }
 
 std::vector<std::string> AnimatorControllerLibrary::LoadDirectory(const std::string& folder) {

@@ -1,4 +1,5 @@
 #include "engine/audio/audio_clip_library.h"
+#include "engine/core/json_file.h"
 
 #include <fstream>
 #include <set>
@@ -8,11 +9,9 @@
 namespace engine {
 
 std::vector<std::string> AudioClipLibrary::LoadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return {path + ": cannot open the file"};
-  nlohmann::json data = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-  if (data.is_discarded()) return {path + ": not valid JSON"};
-  return Load(data, path);
+  std::vector<std::string> errors;
+  const std::optional<nlohmann::json> data = ReadJsonFile(path, errors);
+  return data ? Load(*data, path) : errors;
 }
 
 std::vector<std::string> AudioClipLibrary::Load(const nlohmann::json& data,

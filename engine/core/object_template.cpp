@@ -1,10 +1,9 @@
 #include "engine/core/object_template.h"
 
-#include <fstream>
-
 #include "engine/core/component.h"
 #include "engine/core/component_types.h"
 #include "engine/core/json_field_reader.h"
+#include "engine/core/json_file.h"
 #include "engine/core/layers.h"
 
 namespace engine {
@@ -153,10 +152,9 @@ std::vector<std::string> TemplateLibrary::LoadFile(const std::string& file,
                                                    const ComponentTypes& types,
                                                    const LayerTable& layers) {
   std::vector<std::string> errors;
-  std::ifstream in(file);
-  if (!in) return {file + ": cannot be read"};
-  nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
-  if (data.is_discarded()) return {file + ": not valid JSON"};
+  const std::optional<nlohmann::json> read = ReadJsonFile(file, errors);
+  if (!read) return errors;
+  const nlohmann::json& data = *read;
   if (!data.is_object() || !data.contains("templates") || !data["templates"].is_array()) {
     return {file + ": expected an object with a \"templates\" list"};
   }

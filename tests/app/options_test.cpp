@@ -21,7 +21,7 @@ TEST(OptionsTest, AcceptsEveryOption) {
   EXPECT_EQ(*o->mission, 2);
   EXPECT_EQ(*o->level, 7);
   EXPECT_EQ(*o->seed, 42u);
-  EXPECT_DOUBLE_EQ(o->frameTime, 0.02);
+  EXPECT_DOUBLE_EQ(*o->frameTime, 0.02);
   EXPECT_EQ(*o->frames, 10);
   EXPECT_EQ(*o->reportFile, "r.json");
   EXPECT_FALSE(*o->fullscreen);

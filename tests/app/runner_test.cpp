@@ -28,13 +28,13 @@ TEST_F(RunnerTest, HeadlessRunWritesAReport) {
   const auto r = RunFormshift(Headless({"--seconds", "2", "--report", dir / "r.json"}), dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const auto report = ReadReport(dir / "r.json");
-  EXPECT_EQ(report["scene"], "Startup");
+  EXPECT_EQ(report["scene"], "MainMenu") << "the start-up scene goes on to the menu by itself";
   EXPECT_EQ(report["frame"], 120);
   EXPECT_DOUBLE_EQ(report["time"].get<double>(), 2.0);
   EXPECT_DOUBLE_EQ(report["time_scale"].get<double>(), 1.0);
   EXPECT_TRUE(report["counts"]["by_tag"].is_object());
   EXPECT_TRUE(report["settings"].is_object());
-  EXPECT_EQ(report["events"]["scenes"], nlohmann::json::array({"Startup"}));
+  EXPECT_EQ(report["events"]["scenes"], nlohmann::json::array({"Startup", "MainMenu"}));
   EXPECT_TRUE(report["events"]["warnings"].is_array());
 }
 

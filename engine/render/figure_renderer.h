@@ -1,0 +1,72 @@
+// A character drawn as an articulated low-poly figure: torso, head, two-part arms and legs and
+// feet, all boxes, standing on its object's position and facing its forward (+Z). Its pose follows
+// the object's Animator: the current state's name picks the action (see figure_pose.h) and its
+// normalized time the moment in it, blended over cross-fades. Without an Animator, or in a state
+// whose name names no action, the figure idles, walks or runs by the speed its object moves at.
+//
+// The look of each hero form and enemy kind is data: a FigureStyle on the template.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/render/figure_pose.h"
+
+namespace engine {
+
+struct FigureStyle {
+  float height = 1.8f;     // metres, feet to the top of the head
+  float bulk = 1.0f;       // widths and depths times this (a monster form is bulkier)
+  float armScale = 1.0f;   // arm length times this (apes have long arms)
+  float headScale = 1.0f;  // head size times this
+  Vec3 headColor{0.93f, 0.76f, 0.62f};
+  Vec3 bodyColor{0.2f, 0.35f, 0.75f};
+  Vec3 armColor{0.2f, 0.35f, 0.75f};
+  Vec3 legColor{0.15f, 0.15f, 0.2f};
+
+  void Fields(FieldVisitor& fields);
+};
+
+// One box of a figure: the matrix maps the unit box (extents -0.5..0.5) to the world.
+struct FigurePart {
+  Mat4 world{1.0f};
+  Vec3 color{1.0f};
+};
+
+class FigureRenderer : public Component {
+ public:
+  FigureStyle style;
+  int animatorLayer = 0;      // the Animator layer whose state poses the figure
+  float walkSpeed = 0.3f;     // m/s: slower than this the figure stands
+  float runSpeed = 3.5f;      // m/s: from this on it runs
+  float strideLength = 1.6f;  // metres per walk or run cycle at the measured speed
+  bool castShadows = true;
+
+  // The action and pose the figure shows now. Any phase; reads the Animator as it is.
+  FigureAction CurrentAction() const;
+  FigurePose CurrentPose() const;
+  // Horizontal speed in m/s measured over the last frame steps (smoothed).
+  float MeasuredSpeed() const { return speed_; }
+
+  // The figure's boxes in the world for a pose, appended to `parts` (12 of them).
+  void AppendParts(const FigurePose& pose, std::vector<FigurePart>& parts) const;
+
+  void Fields(FieldVisitor& fields) override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // Measures the speed once the frame's movement is done.
+  void OnLateFrame() override;
+
+ private:
+  // The action by speed, and the cycle time that goes with it.
+  FigureAction LocomotionAction() const;
+
+  Vec3 lastPosition_{0.0f};
+  bool measured_ = false;
+  float speed_ = 0.0f;
+  float cycle_ = 0.0f;  // walk/run cycles travelled
+  float idleTime_ = 0.0f;
+};
+
+}  // namespace engine

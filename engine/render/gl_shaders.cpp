@@ -1,0 +1,252 @@
+// Shader sources, embedded so a build needs no asset path. Written in the common subset of GLSL
+// 3.30 core and GLSL ES 3.00; the version line is prefixed at compile time (gl_program.cpp).
+
+#include "engine/render/gl_program_impl.h"
+
+namespace engine::gl {
+
+// Instanced shapes. Per instance: the world matrix of the unit primitive, a colour, and params
+// (x unused, yzw = the primitive's size in metres, which also undoes the scale in normals).
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aParams;
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+uniform vec3 uSunDirection;  // towards the sun
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform float uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec2 uFog;  // start, end
+// Per-face values are flat (faces are flat; spheres shade in facets, the low-poly look): only
+// what changes across a face is interpolated, which is most of a software rasterizer's cost.
+out vec3 vWorld;
+out vec3 vShadow;
+#if PATTERN != 0
+out vec3 vLocal;
+flat out vec3 vNormal;
+flat out vec3 vSize;
+#endif
+flat out vec3 vColor;
+flat out vec3 vAmbient;
+flat out float vSun;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 size = max(abs(aParams.yzw), vec3(1e-4));
+  vec3 n = normalize(mat3(model) * (aNormal / (size * size)));
+  vWorld = world.xyz;
+#if PATTERN != 0
+  vNormal = n;
+  vLocal = aPosition * size;
+  vSize = size;
+#endif
+  vColor = aColor.rgb;
+  vShadow = (uShadowMatrix * world).xyz;
+  // Faces are flat and the sun is a direction, so the light terms are exact per vertex; the
+  // patterns, the shadow lookup and the fog (not linear across a large face) are left per pixel.
+  vAmbient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * uAmbient;
+  vSun = max(dot(n, uSunDirection), 0.0);
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vShadow;
+#if PATTERN != 0
+in vec3 vLocal;
+flat in vec3 vNormal;
+flat in vec3 vSize;
+#endif
+flat in vec3 vColor;
+flat in vec3 vAmbient;
+flat in float vSun;
+uniform vec3 uSunColor;
+uniform vec3 uCameraPosition;
+uniform vec2 uFog;  // start, end
+uniform vec3 uHorizonColor;
+uniform float uShadowOn;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+
+#if PATTERN != 0
+float Hash(vec2 p) {  // arithmetic only: cheaper than sin() on a software rasterizer
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
+}
+
+vec3 Windows(vec3 base, vec3 n, vec3 size) {
+  if (abs(n.y) > 0.5) return base * 0.8;  // flat roof
+  float across = abs(n.x) > 0.5 ? vLocal.z + size.z * 0.5 : vLocal.x + size.x * 0.5;
+  float height = vLocal.y + size.y * 0.5;
+  vec2 cellSize = vec2(3.0, 3.3);
+  vec2 p = vec2(across, height) / cellSize;
+  vec2 id = floor(p);
+  vec2 f = fract(p);
+  float window = step(0.18, f.x) * step(f.x, 0.82) * step(0.28, f.y) * step(f.y, 0.86);
+  window *= step(1.0, id.y) * step(height, size.y - 1.0);  // none at street level or parapet
+  float lit = Hash(id + floor(n.xz * 7.0) + floor(vWorld.xz * 0.05) * 13.0);
+  vec3 glass = mix(vec3(0.16, 0.22, 0.3), vec3(0.62, 0.7, 0.78), lit * lit);
+  float band = step(0.93, f.y) * 0.12;  // floor lines
+  return mix(base * (1.0 - band), glass, window);
+}
+
+vec3 Road(vec3 base, vec3 n, vec3 size) {
+  if (n.y < 0.5) return base * 0.9;
+  bool alongZ = size.z >= size.x;
+  float across = alongZ ? vLocal.x : vLocal.z;
+  float along = alongZ ? vLocal.z : vLocal.x;
+  float halfWidth = (alongZ ? size.x : size.z) * 0.5;
+  float a = abs(across);
+  float edge = step(halfWidth - 0.45, a) * step(a, halfWidth - 0.25);
+  float dash = step(fract(along / 6.0), 0.5);
+  float centre = step(a, 0.08) * dash;
+  float lanes = halfWidth > 5.0 ? step(abs(a - halfWidth * 0.5), 0.07) * dash : 0.0;
+  vec3 paint = centre > 0.5 ? vec3(0.95, 0.8, 0.25) : vec3(0.92, 0.9, 0.8);
+  return mix(base, paint, max(max(edge, centre), lanes));
+}
+
+vec3 Sidewalk(vec3 base, vec3 n) {
+  if (n.y < 0.5) return base * 0.85;
+  vec2 f = fract(vWorld.xz / 1.5);
+  float joint = 1.0 - step(0.04, f.x) * step(0.04, f.y);
+  return base * (1.0 - 0.18 * joint);
+}
+
+#endif
+
+float Shadow() {
+  vec3 p = vShadow;
+  if (uShadowOn < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
+    return 1.0;
+  }
+  float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+  vec2 edge = min(p.xy, 1.0 - p.xy);
+  return mix(1.0, lit, clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0));  // soft edge of the area
+}
+
+// PATTERN is defined per program: one program per pattern, so no pixel pays for another's.
+void main() {
+  vec3 base = vColor;
+#if PATTERN == 1
+  base = Windows(base, vNormal, vSize);
+#elif PATTERN == 2
+  base = Road(base, vNormal, vSize);
+#elif PATTERN == 3
+  base = Sidewalk(base, vNormal);
+#endif
+  float sun = vSun > 0.0 ? vSun * Shadow() : 0.0;
+  vec3 color = base * (vAmbient + uSunColor * sun);
+  float fog = clamp((length(vWorld - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 1.0),
+                    0.0, 1.0);
+  fragColor = vec4(mix(color, uHorizonColor, fog * fog * (3.0 - 2.0 * fog)), 1.0);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  gl_Position = uLightViewProjection * (model * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(
+void main() {}
+)";
+
+// The sky: a dome around the eye drawn at the far plane (depth 1, behind everything), coloured
+// per vertex so each pixel costs one interpolation.
+const char* const kSkyVertex = R"(
+layout(location = 0) in vec3 aDirection;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uSkyColor;
+uniform vec3 uHorizonColor;
+uniform vec3 uGroundColor;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+out vec3 vColor;
+void main() {
+  float up = aDirection.y;
+  vec3 color = up >= 0.0 ? mix(uHorizonColor, uSkyColor, sqrt(up))
+                         : mix(uHorizonColor, uGroundColor, clamp(-up * 6.0, 0.0, 1.0));
+  float sun = max(dot(aDirection, uSunDirection), 0.0);
+  color += uSunColor * (sun * sun * sun * sun * 0.12);
+  vColor = color;
+  gl_Position = (uViewProjection * vec4(uCameraPosition + aDirection * 10.0, 1.0)).xyww;
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+// Lines and particles: world-space vertices with a colour, a shape and its uv.
+const char* const kSpriteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aShape;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+out float vShape;
+void main() {
+  vWorld = aPosition;
+  vUv = aUv;
+  vColor = aColor;
+  vShape = aShape;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+in float vShape;
+uniform vec3 uCameraPosition;
+uniform vec3 uHorizonColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+  int shape = int(vShape + 0.5);
+  float alpha = vColor.a;
+  vec2 c = vUv * 2.0 - 1.0;
+  float r = length(c);
+  if (shape == 0) {
+    alpha *= 1.0 - smoothstep(0.55, 1.0, r);  // soft dot
+  } else if (shape == 1) {
+    alpha *= smoothstep(0.72, 0.86, r) * (1.0 - smoothstep(0.9, 1.0, r));  // ring
+  } else if (shape == 2) {
+    float wobble = 0.18 * sin(vUv.x * 23.0) * sin(vUv.x * 7.0 + 1.3);
+    float width = 0.16 * (1.0 - vUv.x) + 0.03;
+    alpha *= 1.0 - smoothstep(width * 0.6, width, abs(c.y - wobble));  // crack line
+  } else if (shape == 4) {
+    alpha *= 1.0 - smoothstep(0.3, 1.0, r);  // blob shadow
+  }
+  if (alpha < 0.01) discard;
+  float distance = length(vWorld - uCameraPosition);
+  float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
+  fragColor = vec4(mix(vColor.rgb, uHorizonColor, fog), alpha);
+}
+)";
+
+}  // namespace engine::gl

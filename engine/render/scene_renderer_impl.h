@@ -1,0 +1,122 @@
+// The 3D pass of a frame (module-internal, GL): a sun shadow map, the instanced shapes and figures,
+// the sky, then lines and particles. Collecting what to draw is plain CPU work over the render
+// registry; each shape kind is one instanced draw call (two with shadows).
+#pragma once
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/burst_effect.h"
+#include "engine/render/gl_program_impl.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/shape_renderer.h"
+
+namespace engine {
+
+class Camera;
+class World;
+struct RenderRegistry;
+
+struct DrawCounters {
+  int drawCalls = 0;
+  int instances = 0;  // shape and figure boxes drawn in the main pass
+  int sprites = 0;    // particle and line quads
+};
+
+class SceneRenderer {
+ public:
+  // Needs the context current. False with `error` set when a shader fails.
+  bool Init(bool gles, std::string& error);
+  void Shutdown();
+
+  // Draws into the window's framebuffer of width x height pixels, through a smaller offscreen
+  // target scaled up at the end when settings.renderScale is below 1.
+  void DrawScaled(World& world, RenderRegistry& registry, const Camera& camera,
+                  const RenderSettings& settings, int width, int height, DrawCounters& counters);
+
+ private:
+  struct Instance {
+    float model[16];
+    float color[4];
+    float params[4];
+  };
+  struct SpriteVertex {
+    float position[3];
+    float uv[2];
+    float color[4];
+    float shape;
+  };
+  struct Mesh {
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    GLsizei indexCount = 0;
+  };
+  // The instances of one shape kind with one surface pattern: one draw call a pass.
+  struct Batch {
+    int kind = 0;
+    int pattern = 0;
+    GLuint mainVao = 0;
+    GLuint mainInstances = 0;
+    GLuint shadowVao = 0;
+    GLuint shadowInstances = 0;
+    // Visible instances with their squared distance to the eye: drawn nearest first, so the
+    // depth test rejects hidden pixels before shading them.
+    std::vector<std::pair<float, Instance>> visible;
+    std::vector<Instance> casters;
+  };
+  struct LitUniforms {
+    GLint viewProjection, shadowMatrix, sunDirection, sunColor, skyColor, horizonColor, groundColor,
+        ambient, cameraPosition, fog, shadowOn, shadowMap;
+  };
+
+  void Draw(World& world, RenderRegistry& registry, const Camera& camera,
+            const RenderSettings& settings, GLuint target, int width, int height,
+            DrawCounters& counters);
+  GLuint ScaledTarget(int width, int height);
+  void Collect(World& world, RenderRegistry& registry, const Mat4& viewProjection,
+               const Mat4& lightViewProjection, bool shadows, const RenderSettings& settings);
+  void AddInstance(ShapeKind kind, ShapePattern pattern, const Mat4& model, const Vec3& scale,
+                   const Vec4& color, bool castShadows, bool shadows);
+  void CollectSprites(World& world, RenderRegistry& registry, const Mat4& view,
+                      const RenderSettings& settings);
+  void PushQuad(const Vec3& centre, const Vec3& u, const Vec3& v, const Vec4& color, float shape);
+  void DrawShadowMap(const Mat4& lightViewProjection, int size, DrawCounters& counters);
+  void EnsureShadowTarget(int size);
+
+  bool gles_ = false;
+  static constexpr int kPatternCount = 4;
+  std::array<Mesh, kShapeKindCount> meshes_{};
+  std::array<Batch, kShapeKindCount * kPatternCount> batches_{};  // kind-major
+  std::array<GLuint, kPatternCount> litPrograms_{};
+  std::array<LitUniforms, kPatternCount> lit_{};
+  float cullDistance_ = 0.0f;  // instances wholly beyond this (full fog) are not drawn
+  GLuint shadowProgram_ = 0;
+  GLint shadowViewProjection_ = -1;
+  GLuint skyProgram_ = 0;
+  GLuint skyVao_ = 0;
+  GLuint skyVbo_ = 0;
+  GLuint skyIbo_ = 0;
+  GLsizei skyIndexCount_ = 0;
+  GLuint spriteProgram_ = 0;
+  GLuint spriteVao_ = 0;
+  GLuint spriteVbo_ = 0;
+  GLuint shadowFbo_ = 0;
+  GLuint shadowTexture_ = 0;
+  int shadowSize_ = 0;
+  GLuint scaledFbo_ = 0;
+  std::array<GLuint, 2> scaledBuffers_{};  // colour, depth
+  int scaledWidth_ = 0;
+  int scaledHeight_ = 0;
+  std::vector<SpriteVertex> sprites_;
+  std::vector<Instance> sortedScratch_;
+  Vec3 eye_{0.0f};
+  std::vector<BurstSprite> burstScratch_;
+  // Frustum of the camera for culling: planes as (normal, distance), inside where dot >= -d.
+  std::array<Vec4, 6> frustum_{};
+  std::array<Vec4, 6> lightFrustum_{};
+};
+
+}  // namespace engine

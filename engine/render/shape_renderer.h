@@ -1,0 +1,57 @@
+// A solid primitive drawn at its object: the boxes of the city (blocks, buildings, roads), props,
+// cars. Every shape of one kind is drawn in a single instanced call, so a city of thousands of
+// boxes costs a handful of draw calls; a shape follows its object wherever it moves.
+//
+// The primitive is centred on the object's position plus `center` (local, scaled with the object)
+// and has `size` in local metres, times the object's scale:
+//   Box       full extents x, y, z
+//   Sphere    diameters (1, 1, 1 is a ball of radius 0.5)
+//   Cylinder  diameter x and z, height y, along the local y axis
+//   Capsule   diameter x and z, total height y (the caps stretch when y is not twice x)
+//   Plane     x by z, facing local up; y is ignored
+// In data, kind and pattern are the numbers shown. Colours are opaque: alpha is ignored.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class ShapeKind : int {
+  Box = 0,
+  Sphere = 1,
+  Cylinder = 2,
+  Capsule = 3,
+  Plane = 4,
+};
+inline constexpr int kShapeKindCount = 5;
+
+// A procedural surface drawn by the shader, in the shape's own metres.
+enum class ShapePattern : int {
+  Plain = 0,
+  Windows = 1,   // building facades: rows of windows on the side faces, a flat roof
+  Road = 2,      // asphalt with edge lines and a dashed centre line along the longer side
+  Sidewalk = 3,  // paving slabs
+};
+
+class ShapeRenderer : public Component {
+ public:
+  ShapeKind kind = ShapeKind::Box;
+  ShapePattern pattern = ShapePattern::Plain;
+  Vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
+  Vec3 size{1.0f, 1.0f, 1.0f};
+  Vec3 center{0.0f, 0.0f, 0.0f};
+  bool castShadows = true;
+
+  // The primitive's world matrix: it maps the unit primitive (centred, extents -0.5..0.5) to the
+  // world. Any phase.
+  Mat4 WorldMatrix() const;
+  // The size in world metres (size times the object's scale).
+  Vec3 WorldSize() const;
+
+  void Fields(FieldVisitor& fields) override;
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace engine

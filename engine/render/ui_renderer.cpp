@@ -1,0 +1,309 @@
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <string_view>
+
+#include "engine/core/object.h"
+#include "engine/render/ui_renderer_impl.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_slider.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_text.h"
+#include "engine/ui/ui_toggle.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kAtlasFontPixels = 40.0f;  // glyphs are drawn scaled from this size
+constexpr float kPi = 3.14159265f;
+
+ImU32 Color(const Vec4& c, float alphaScale = 1.0f) {
+  auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alphaScale));
+}
+
+std::string Lowered(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+enum class SpriteShape { Rect, Disc, Ring, Rounded };
+
+SpriteShape ShapeOf(const std::string& sprite) {
+  if (sprite.empty()) return SpriteShape::Rect;
+  const std::string name = Lowered(sprite);
+  if (name.find("ring") != std::string::npos) return SpriteShape::Ring;
+  if (name.find("circle") != std::string::npos || name.find("knob") != std::string::npos) {
+    return SpriteShape::Disc;
+  }
+  if (name.find("round") != std::string::npos) return SpriteShape::Rounded;
+  return SpriteShape::Rect;
+}
+
+// A pie from 12 o'clock clockwise over `fraction` of a turn (screen y grows down, so growing
+// angles turn clockwise).
+void Pie(ImDrawList& list, ImVec2 centre, float radius, float fraction, ImU32 color) {
+  const int segments = std::max(3, static_cast<int>(48.0f * fraction));
+  const float start = -kPi * 0.5f;
+  const float sweep = 2.0f * kPi * std::clamp(fraction, 0.0f, 1.0f);
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = start + sweep * static_cast<float>(i) / static_cast<float>(segments);
+    const float a1 = start + sweep * static_cast<float>(i + 1) / static_cast<float>(segments);
+    list.AddTriangleFilled(
+        centre, ImVec2(centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0)),
+        ImVec2(centre.x + radius * std::cos(a1), centre.y + radius * std::sin(a1)), color);
+  }
+}
+
+void DrawImage(ImDrawList& list, const UiImage& image, const UiScreenRect& r) {
+  const ImU32 color = Color(image.color);
+  const ImVec2 min(r.x, r.y);
+  const ImVec2 max(r.x + r.width, r.y + r.height);
+  const ImVec2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+  const float side = std::min(r.width, r.height);
+  const SpriteShape shape = ShapeOf(image.sprite);
+  const float fill = image.FillAmount();
+  if (image.fillMethod != UiFillMethod::None && fill <= 0.0f) return;
+
+  if (image.fillMethod == UiFillMethod::Radial && fill < 1.0f) {
+    if (shape == SpriteShape::Ring) {
+      const float thickness = std::max(2.0f, side * 0.12f);
+      const float radius = side * 0.5f - thickness * 0.5f;
+      list.PathArcTo(centre, radius, -kPi * 0.5f, -kPi * 0.5f + 2.0f * kPi * fill, 48);
+      list.PathStroke(color, 0, thickness);
+      return;
+    }
+    list.PushClipRect(min, max, true);
+    const float radius =
+        shape == SpriteShape::Disc ? side * 0.5f : 0.5f * std::hypot(r.width, r.height);
+    const ImDrawListFlags flags = list.Flags;
+    list.Flags &= ~ImDrawListFlags_AntiAliasedFill;  // no seams between the pie's slices
+    Pie(list, centre, radius, fill, color);
+    list.Flags = flags;
+    list.PopClipRect();
+    return;
+  }
+
+  ImVec2 clipMin = min;
+  ImVec2 clipMax = max;
+  if (image.fillMethod == UiFillMethod::Horizontal) clipMax.x = r.x + r.width * fill;
+  if (image.fillMethod == UiFillMethod::Vertical) clipMin.y = r.y + r.height * (1.0f - fill);
+  const bool clipped =
+      image.fillMethod == UiFillMethod::Horizontal || image.fillMethod == UiFillMethod::Vertical;
+  if (clipped) list.PushClipRect(clipMin, clipMax, true);
+  switch (shape) {
+    case SpriteShape::Rect:
+      list.AddRectFilled(min, max, color);
+      break;
+    case SpriteShape::Rounded:
+      list.AddRectFilled(min, max, color, side * 0.25f);
+      break;
+    case SpriteShape::Disc:
+      list.AddCircleFilled(centre, side * 0.5f, color, 48);
+      break;
+    case SpriteShape::Ring: {
+      const float thickness = std::max(2.0f, side * 0.12f);
+      list.AddCircle(centre, side * 0.5f - thickness * 0.5f, color, 48, thickness);
+      break;
+    }
+  }
+  if (clipped) list.PopClipRect();
+}
+
+void DrawToggle(ImDrawList& list, const UiToggle& toggle, const UiScreenRect& r) {
+  // A switch on the right of the rectangle: the knob sits right and green when on.
+  const float h = std::min(r.height * 0.6f, r.width * 0.4f);
+  const float w = h * 1.9f;
+  const ImVec2 min(r.x + r.width - w - h * 0.3f, r.y + (r.height - h) * 0.5f);
+  const ImVec2 max(min.x + w, min.y + h);
+  const bool on = toggle.IsOn();
+  const float dim = toggle.IsInteractive() ? 1.0f : 0.5f;
+  list.AddRectFilled(min, max,
+                     Color(on ? Vec4(0.2f, 0.75f, 0.35f, 1) : Vec4(0.45f, 0.45f, 0.5f, 1), dim),
+                     h * 0.5f);
+  const float knobX = on ? max.x - h * 0.5f : min.x + h * 0.5f;
+  list.AddCircleFilled(ImVec2(knobX, min.y + h * 0.5f), h * 0.42f, Color(Vec4(1.0f), dim), 24);
+}
+
+void DrawSlider(ImDrawList& list, const UiSlider& slider, const UiScreenRect& r) {
+  const float t = slider.NormalizedValue();
+  const float track = std::max(4.0f, r.height * 0.2f);
+  const float y = r.y + r.height * 0.5f;
+  const float knob = std::max(8.0f, r.height * 0.4f);
+  const float x0 = r.x + knob;
+  const float x1 = r.x + r.width - knob;
+  const float x = x0 + (x1 - x0) * t;
+  const float dim = slider.IsInteractive() ? 1.0f : 0.5f;
+  list.AddRectFilled(ImVec2(x0, y - track * 0.5f), ImVec2(x1, y + track * 0.5f),
+                     Color(Vec4(0.3f, 0.3f, 0.35f, 0.9f), dim), track * 0.5f);
+  list.AddRectFilled(ImVec2(x0, y - track * 0.5f), ImVec2(x, y + track * 0.5f),
+                     Color(Vec4(1.0f, 0.75f, 0.2f, 1.0f), dim), track * 0.5f);
+  list.AddCircleFilled(ImVec2(x, y), knob, Color(Vec4(1.0f), dim), 24);
+}
+
+}  // namespace
+
+bool UiRenderer::Init(bool gles, const std::string& fontPath, std::string& error) {
+  IMGUI_CHECKVERSION();
+  context_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+
+  std::vector<std::string> candidates;
+  if (!fontPath.empty()) candidates.push_back(fontPath);
+  candidates.insert(candidates.end(),
+                    {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                     "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"});
+  for (const std::string& path : candidates) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) continue;
+    font_ = io.Fonts->AddFontFromFileTTF(path.c_str(), kAtlasFontPixels);
+    if (font_ != nullptr) break;
+  }
+  if (font_ == nullptr) {
+    ImFontConfig config;
+    config.SizePixels = 26.0f;  // the built-in font scales up blockily but stays readable
+    font_ = io.Fonts->AddFontDefault(&config);
+  }
+  if (!ImGui_ImplOpenGL3_Init(gles ? "#version 300 es" : "#version 330 core")) {
+    error = "the ImGui OpenGL3 backend did not start";
+    return false;
+  }
+  backendUp_ = true;
+  return true;
+}
+
+void UiRenderer::Shutdown() {
+  if (context_ == nullptr) return;
+  ImGui::SetCurrentContext(context_);
+  if (backendUp_) ImGui_ImplOpenGL3_Shutdown();
+  ImGui::DestroyContext(context_);
+  context_ = nullptr;
+  font_ = nullptr;
+  backendUp_ = false;
+}
+
+void UiRenderer::DrawText(ImDrawList& list, const UiElementView& view) {
+  const UiText& text = *view.text;
+  if (text.text.empty()) return;
+  const float size = std::max(1.0f, text.fontSize * view.scale);
+  const float scale = size / font_->FontSize;
+  const UiScreenRect& r = view.rect;
+  const Vec2 align = text.AlignmentFactors();
+
+  // Word-wrapped lines inside the rectangle's width.
+  struct Line {
+    const char* begin;
+    const char* end;
+    float width;
+  };
+  std::vector<Line> lines;
+  const char* cursor = text.text.data();
+  const char* const end = cursor + text.text.size();
+  while (cursor < end) {
+    const char* lineEnd = std::find(cursor, end, '\n');
+    const char* p = cursor;
+    do {
+      const char* wrap =
+          r.width > 0.0f ? font_->CalcWordWrapPositionA(scale, p, lineEnd, r.width) : lineEnd;
+      if (wrap == p) wrap = std::min(lineEnd, p + 1);  // a word wider than the box: break it
+      const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, p, wrap);
+      lines.push_back({p, wrap, extent.x});
+      p = wrap;
+      while (p < lineEnd && *p == ' ')
+        ++p;
+    } while (p < lineEnd);
+    cursor = lineEnd < end ? lineEnd + 1 : end;
+  }
+  const float lineHeight = size;
+  const float blockHeight = lineHeight * static_cast<float>(lines.size());
+  float y = r.y + (r.height - blockHeight) * align.y;
+  const ImU32 color = Color(text.color);
+  for (const Line& line : lines) {
+    const float x = r.x + (r.width - line.width) * align.x;
+    list.AddText(font_, size, ImVec2(std::round(x), std::round(y)), color, line.begin, line.end);
+    y += lineHeight;
+  }
+}
+
+void UiRenderer::DrawElement(ImDrawList& list, const UiElementView& view) {
+  const UiScreenRect& r = view.rect;
+  if (view.image != nullptr) DrawImage(list, *view.image, r);
+  if (view.selectable != nullptr) {
+    UiSelectable& selectable = *view.selectable;
+    const ImVec2 min(r.x, r.y);
+    const ImVec2 max(r.x + r.width, r.y + r.height);
+    const float rounding = std::min(r.width, r.height) * 0.15f;
+    if (auto* toggle = dynamic_cast<UiToggle*>(&selectable)) {
+      DrawToggle(list, *toggle, r);
+    } else if (auto* slider = dynamic_cast<UiSlider*>(&selectable)) {
+      DrawSlider(list, *slider, r);
+    } else if (dynamic_cast<UiButton*>(&selectable) != nullptr) {
+      if (view.image == nullptr) {
+        list.AddRectFilled(min, max, Color(Vec4(0.16f, 0.32f, 0.62f, 0.92f)), rounding);
+      }
+      if (selectable.IsPressed()) {
+        list.AddRectFilled(min, max, IM_COL32(0, 0, 0, 70), rounding);
+      } else if (!selectable.IsInteractive()) {
+        list.AddRectFilled(min, max, IM_COL32(90, 90, 90, 120), rounding);
+      }
+    }
+  }
+  if (view.text != nullptr) DrawText(list, view);
+}
+
+int UiRenderer::Draw(const UiSystem* ui, int width, int height, float deltaTime,
+                     const std::vector<std::string>& overlay, int& elementsDrawn) {
+  elementsDrawn = 0;
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+  io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+  io.DeltaTime = std::max(1e-4f, deltaTime);
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui::NewFrame();
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  if (ui != nullptr) {
+    ui->ForEachElement([&](const UiElementView& view) {
+      if (view.image == nullptr && view.text == nullptr && view.selectable == nullptr) return;
+      DrawElement(list, view);
+      ++elementsDrawn;
+    });
+  }
+  if (!overlay.empty()) {
+    ImDrawList& top = *ImGui::GetForegroundDrawList();
+    const float size = 18.0f;
+    float boxWidth = 0.0f;
+    for (const std::string& line : overlay) {
+      boxWidth = std::max(boxWidth, font_->CalcTextSizeA(size, FLT_MAX, 0.0f, line.c_str()).x);
+    }
+    top.AddRectFilled(ImVec2(6, 6),
+                      ImVec2(18 + boxWidth, 14 + size * static_cast<float>(overlay.size())),
+                      IM_COL32(0, 0, 0, 160), 4.0f);
+    float y = 10.0f;
+    for (const std::string& line : overlay) {
+      top.AddText(font_, size, ImVec2(12, y), IM_COL32(255, 255, 255, 255), line.c_str());
+      y += size;
+    }
+  }
+  ImGui::Render();
+  ImDrawData* data = ImGui::GetDrawData();
+  ImGui_ImplOpenGL3_RenderDrawData(data);
+  int commands = 0;
+  for (int i = 0; i < data->CmdListsCount; ++i)
+    commands += data->CmdLists[i]->CmdBuffer.Size;
+  return commands;
+}
+
+}  // namespace engine

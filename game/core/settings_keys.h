@@ -1,0 +1,41 @@
+// Every key the game keeps in the settings store, with its type. Defaults differ between readers
+// (see each reader), so they are not fixed here except for the two switches.
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+class SettingsStore;
+}
+
+namespace game {
+
+struct SettingsKeys {
+  static constexpr const char* MISSION = "MISSION";      // int: 1 or 2, the mission chosen last
+  static constexpr const char* M1_LEVEL = "M1_LEVEL";    // int: level number chosen in mission 1
+  static constexpr const char* M2_LEVEL = "M2_LEVEL";    // int: level number (6..) in mission 2
+  static constexpr const char* UnLocked = "UnLocked";    // int: levels 1..UnLocked can be chosen
+  static constexpr const char* MUSIC_VOL = "MUSIC_VOL";  // string "True"/"False": music on
+  static constexpr const char* SOUND_VOL = "SOUND_VOL";  // string "True"/"False": effects on
+  static constexpr const char* ConsentReceived = "ConsentReceived";  // string, consent layer
+  static constexpr const char* UserConsent = "UserConsent";
+  static constexpr const char* IPPermission = "IPPermission";
+  static constexpr const char* PermissionGranted = "PermissionGranted";
+  static constexpr const char* RateUsClicked = "RateUsClicked";
+
+  // Both switches read as on until a switch has been used.
+  static constexpr const char* kSwitchDefault = "true";
+};
+
+// Reads a switch key (MUSIC_VOL, SOUND_VOL): the stored text compared without regard to case,
+// "true" on and "false" off, absent reads as on. Any other text cannot come from the switches;
+// it reads as on, with a warning naming the key and the text, so a damaged value never silences
+// the game for good. Read at every call: nothing is cached.
+bool ReadSwitch(const engine::SettingsStore& store, std::string_view key);
+
+// The text a switch stores for a value, as the menu's switches write it: "True" or "False".
+constexpr const char* SwitchText(bool on) {
+  return on ? "True" : "False";
+}
+
+}  // namespace game

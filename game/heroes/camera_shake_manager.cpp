@@ -1,0 +1,59 @@
+#include "game/heroes/camera_shake_manager.h"
+
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+
+namespace game {
+
+namespace {
+
+// A uniformly random point inside the unit sphere (rejection sampling keeps it uniform).
+engine::Vec3 InsideUnitSphere(engine::Random& random) {
+  for (;;) {
+    const engine::Vec3 p{random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f),
+                         random.Range(-1.0f, 1.0f)};
+    if (engine::SqrLength(p) <= 1.0f) return p;
+  }
+}
+
+}  // namespace
+
+void CameraShakeManager::Fields(engine::FieldVisitor& fields) {
+  fields.Field("shakeDuration", shakeDuration);
+  fields.Field("shakeAmount", shakeAmount);
+  fields.Field("decreaseFactor", decreaseFactor);
+}
+
+void CameraShakeManager::OnCreate() {
+  camTransform = &GetTransform();
+}
+
+void CameraShakeManager::OnEnable() {
+  orignalPos = camTransform->LocalPosition();
+}
+
+void CameraShakeManager::OnFrame() {
+  if (shakeDuration > 0.0f) {
+    camTransform->SetLocalPosition(orignalPos +
+                                   InsideUnitSphere(GetWorld().GetRandom()) * shakeAmount);
+    shakeDuration -= GetWorld().GetTime().DeltaTime() * decreaseFactor;
+  } else {
+    shakeDuration = 0.0f;
+    camTransform->SetLocalPosition(orignalPos);
+  }
+}
+
+void CameraShakeManager::SetShakeDuration(float _shakeDuration, float _shakeAmount,
+                                          float _decreaseFactor) {
+  StartRoutine(Wait(_shakeDuration));
+  shakeDuration = _shakeDuration;
+  shakeAmount = _shakeAmount;
+  decreaseFactor = _decreaseFactor;
+}
+
+engine::Routine CameraShakeManager::Wait(float _waitTime) {
+  co_await engine::Wait(_waitTime);
+  SetEnabled(false);
+}
+
+}  // namespace game

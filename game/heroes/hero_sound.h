@@ -1,0 +1,18 @@
+// Sound playback for the hero components: the AudioManager a component's reference names, else
+// the first one in the scene. Scenes without one play nothing.
+#pragma once
+
+#include "engine/core/fields.h"
+
+namespace engine {
+class Component;
+}
+
+namespace game {
+
+class AudioManager;
+
+AudioManager* FindAudioManager(const engine::Component& from, engine::ObjectRef& ref);
+void PlayHeroSound(const engine::Component& from, engine::ObjectRef& ref, const char* name);
+
+}  // namespace game

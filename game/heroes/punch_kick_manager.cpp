@@ -1,0 +1,25 @@
+#include "game/heroes/punch_kick_manager.h"
+
+#include "engine/core/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "game/core/component_names.h"
+#include "game/core/tag_manager.h"
+#include "game/heroes/hero_sound.h"
+#include "game/npc/enemy_fsm.h"
+
+namespace game {
+
+void PunchKickManager::Fields(engine::FieldVisitor& fields) {
+  fields.Field("damageAmount", damageAmount);
+  fields.Field("audioManager", audioManager);
+}
+
+void PunchKickManager::OnCollisionBegin(const engine::Collision& collision) {
+  engine::Object& object = collision.collider.GetObject();
+  if (!object.CompareTag(TagManager::Enemy)) return;
+  PlayHeroSound(*this, audioManager, ComponentNames::PunchSound);
+  if (auto* fsm = object.GetComponent<EnemyFSM>()) fsm->GetHit(damageAmount);
+}
+
+}  // namespace game

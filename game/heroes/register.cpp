@@ -1,0 +1,26 @@
+#include "game/heroes/register.h"
+
+#include "engine/core/component_types.h"
+#include "game/heroes/batman_manager.h"
+#include "game/heroes/camera_shake_manager.h"
+#include "game/heroes/foot_manager.h"
+#include "game/heroes/hand_manager.h"
+#include "game/heroes/human_manager.h"
+#include "game/heroes/player_manager.h"
+#include "game/heroes/punch_kick_manager.h"
+#include "game/rope_flight/hero_controller.h"
+
+namespace game {
+
+void RegisterHeroTypes(engine::ComponentTypes& types) {
+  types.Register<PlayerManager>("PlayerManager");
+  types.Register<HumanManager>("HumanManager");
+  types.Register<BatmanManager>("BatmanManager");
+  types.Register<HandManager>("HandManager");
+  types.Register<PunchKickManager>("PunchKickManager");
+  types.Register<FootManager>("FootManager");
+  types.Register<CameraShakeManager>("CameraShakeManager");
+  types.Register<HeroController>("HeroController");
+}
+
+}  // namespace game

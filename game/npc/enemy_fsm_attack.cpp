@@ -1,0 +1,218 @@
+// The enemy's fighting: the attack animation of its type, the jump attack with its blast and
+// effects, the flexing punch, the limb collider switches, taking hits and the hit effect.
+#include <cmath>
+
+#include "engine/animation/animator.h"
+#include "engine/core/world.h"
+#include "engine/navigation/nav_agent.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/log.h"
+#include "game/core/tag_manager.h"
+#include "game/npc/enemy_fsm.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kUpperBodyLayer = 1;
+constexpr float kJumpAttackWaitSeconds = 1.0f;
+constexpr float kFloorCrackLifetime = 8.0f;
+constexpr float kJumpEffectLifetime = 2.0f;
+constexpr float kFlexingPunchEffectLifetime = 2.0f;
+constexpr float kHitEffectLifetime = 1.5f;
+constexpr float kBlastVictimLifetime = 5.0f;
+// The floor crack lies flat, just above the ground so it does not flicker into it.
+constexpr float kFloorCrackLift = 0.04f;
+
+}  // namespace
+
+const std::string* EnemyFSM::AttackParameter() const {
+  switch (enemyType) {
+    case EnemyType::SimpleApe:
+      return &fsmSettings.IsPunch;
+    case EnemyType::BatApe:
+    case EnemyType::BatMonster:
+      return &fsmSettings.IsMelee;
+    case EnemyType::Monster:
+      return &fsmSettings.IsMonsterPunch;
+    case EnemyType::Robot:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+void EnemyFSM::OnAttack() {
+  const std::string* parameter = AttackParameter();
+  if (parameter == nullptr) {
+    engine::Log::Info("in processs...");
+    return;
+  }
+  engine::Animator* animator = anim.Get();
+  if (animator == nullptr) return;
+  animator->SetFloat(fsmSettings.BehaviorType, 0.0f);
+  if (animator->LayerCount() > kUpperBodyLayer) animator->SetLayerWeight(kUpperBodyLayer, 1.0f);
+  animator->SetBool(*parameter, true);
+}
+
+void EnemyFSM::OnExitAttack() {
+  const std::string* parameter = AttackParameter();
+  if (parameter == nullptr) {
+    engine::Log::Info("In process...");
+    return;
+  }
+  // Layer 1 keeps its weight; the next patrol step lowers it.
+  if (engine::Animator* animator = anim.Get()) animator->SetBool(*parameter, false);
+}
+
+engine::Routine EnemyFSM::JumpAttackWait() {
+  co_await engine::Wait(kJumpAttackWaitSeconds);
+  isFirstJump = false;
+  state = State::IDLE;
+}
+
+void EnemyFSM::OnJumpAttackStart() {
+  // The jump animation carries the enemy: the agent must not pull it back onto its path.
+  if (engine::NavAgent* a = agent.Get()) a->SetEnabled(false);
+}
+
+void EnemyFSM::OnJumpAttackEnd() {
+  if (engine::NavAgent* a = agent.Get()) a->SetEnabled(true);
+}
+
+void EnemyFSM::OnEnemyJumpAttack() {
+  engine::Log::Info("Jump Attack... :) ");
+  const engine::Vec3 at = GetTransform().Position() + engine::Vec3(0.0f, kFloorCrackLift, 0.0f);
+  const engine::Quat flat = engine::FromEuler({-90.0f, 0.0f, 0.0f});
+  ShowEffect(explosionSettings.floorCrackEffect, at, flat, kFloorCrackLifetime);
+  ShowEffect(explosionSettings.jumpEffect, at, flat, kJumpEffectLifetime);
+  Attack(GetTransform().Position(), explosionSettings.jumpAttackRange,
+         explosionSettings.jumpAttackLayer, explosionSettings.jumpExplosionPower);
+}
+
+void EnemyFSM::OnFlexingPunchAttack() {
+  engine::Object* place = explosionSettings.flexingPunchTrans.Get();
+  const engine::Vec3 at =
+      place != nullptr ? place->GetTransform().Position() : GetTransform().Position();
+  ShowEffect(explosionSettings.punchEffect, at, engine::kIdentity, kFlexingPunchEffectLifetime);
+}
+
+void EnemyFSM::Attack(const engine::Vec3& _attackCenter, float _attackRange,
+                      engine::LayerMask _attackLayer, float _explosionPower) {
+  auto* physics = GetWorld().GetSystem<engine::PhysicsWorld>();
+  if (physics == nullptr) return;
+  // The query's pointers are valid for this frame; nothing below destroys at once.
+  for (engine::Collider* collider :
+       physics->OverlapSphere(_attackCenter, _attackRange, _attackLayer)) {
+    engine::Body* body = collider->GetAttachedBody();
+    if (body == nullptr) continue;
+    engine::Object& victim = body->GetObject();
+    if (victim.CompareTag(TagManager::Enemy) || victim.CompareTag(TagManager::Player)) {
+      OnCheckForPlayerOrEnemy(victim);
+    }
+    body->SetKinematic(false);
+    body->SetUseGravity(true);
+    const engine::Vec3 d = engine::Normalized(_attackCenter - collider->GetTransform().Position());
+    ApplyAttackForce(*body, d, _explosionPower);
+    DestroyTarget(collider->GetObject());
+  }
+}
+
+void EnemyFSM::ApplyAttackForce(engine::Body& _rBody, const engine::Vec3& _direction,
+                                float _explosionPower) {
+  _rBody.AddForce(-_direction * _explosionPower, engine::ForceMode::VelocityChange);
+  _rBody.AddTorque(_direction * _explosionPower, engine::ForceMode::VelocityChange);
+}
+
+void EnemyFSM::DestroyTarget(engine::Object& _destroyObj) {
+  GetWorld().Destroy(_destroyObj, kBlastVictimLifetime);
+}
+
+void EnemyFSM::OnCheckForPlayerOrEnemy(engine::Object& _gameObject) {
+  engine::Log::Info("Yes checkForPlayerOrEnemy....");
+  if (auto* victimAgent = _gameObject.GetComponent<engine::NavAgent>()) {
+    engine::Log::Info("Navigation agent of \"", _gameObject.Name(), "\" switched off by a blast");
+    victimAgent->SetEnabled(false);
+  }
+}
+
+void EnemyFSM::GetHit(float _damage) {
+  fsmSettings.totalHealth -= _damage;
+  if (engine::Collider* bat = ColliderOf(fsmSettings.batCollider)) bat->SetEnabled(false);
+  OnGetHitEffect();
+  if (engine::Animator* animator = anim.Get()) {
+    animator->SetBool(fsmSettings.IsMelee, false);
+    animator->SetBool(fsmSettings.IsPunch, false);
+    animator->SetTrigger(fsmSettings.IsHit);
+  }
+  if (fsmSettings.totalHealth <= 0.0f) state = State::Die;
+}
+
+void EnemyFSM::OnGetHitEffect() {
+  engine::Log::Info("Get Hit..");
+  if (explosionSettings.hitEffects.empty()) return;
+  engine::Object* place = explosionSettings.hitEffectSP.Get();
+  const engine::Vec3 at =
+      place != nullptr ? place->GetTransform().Position() : GetTransform().Position();
+  // The effect's removal is the wait routine's, not a timed destruction.
+  if (engine::Object* effect =
+          ShowEffect(explosionSettings.hitEffects.front(), at, engine::kIdentity, 0.0f)) {
+    StartRoutine(OnGetHitEffectWait(effect));
+  }
+}
+
+engine::Routine EnemyFSM::OnGetHitEffectWait(engine::Handle<engine::Object> _temp) {
+  co_await engine::Wait(kHitEffectLifetime);
+  if (engine::Object* effect = _temp.Get()) GetWorld().Destroy(*effect);
+}
+
+engine::Object* EnemyFSM::ShowEffect(const std::string& templateName, const engine::Vec3& position,
+                                     const engine::Quat& rotation, float lifetime) {
+  if (templateName.empty()) return nullptr;
+  const engine::ObjectTemplate* effect = GetWorld().Templates().Find(templateName);
+  if (effect == nullptr) {
+    engine::Log::Warning("EnemyFSM on \"", GetObject().Name(), "\": no effect template \"",
+                         templateName, "\"");
+    return nullptr;
+  }
+  engine::Object& copy = GetWorld().Instantiate(*effect, position, rotation);
+  if (lifetime > 0.0f) GetWorld().Destroy(copy, lifetime);
+  return &copy;
+}
+
+engine::Collider* EnemyFSM::ColliderOf(engine::ObjectRef& ref) {
+  engine::Object* holder = ref.Get();
+  return holder != nullptr ? holder->GetComponent<engine::Collider>() : nullptr;
+}
+
+void EnemyFSM::SetLimb(engine::ObjectRef& ref, bool enabled) {
+  if (engine::Collider* limb = ColliderOf(ref)) limb->SetEnabled(enabled);
+}
+
+void EnemyFSM::OnRightHandEnable() {
+  SetLimb(fsmSettings.rightHand, true);
+}
+void EnemyFSM::OnRightHandDisable() {
+  SetLimb(fsmSettings.rightHand, false);
+}
+void EnemyFSM::OnLeftHandEnable() {
+  SetLimb(fsmSettings.leftHand, true);
+}
+void EnemyFSM::OnLeftHandDisable() {
+  SetLimb(fsmSettings.leftHand, false);
+}
+void EnemyFSM::OnRightFootEnable() {
+  SetLimb(fsmSettings.rightFoot, true);
+}
+void EnemyFSM::OnRightFootDisable() {
+  SetLimb(fsmSettings.rightFoot, false);
+}
+void EnemyFSM::OnLeftFootEnable() {
+  SetLimb(fsmSettings.leftFoot, true);
+}
+void EnemyFSM::OnLeftFootDisable() {
+  SetLimb(fsmSettings.leftFoot, false);
+}
+
+}  // namespace game

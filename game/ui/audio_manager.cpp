@@ -1,0 +1,67 @@
+#include "game/ui/audio_manager.h"
+
+#include <memory>
+
+#include "engine/core/world.h"
+#include "engine/platform/log.h"
+#include "game/core/settings_keys.h"
+
+namespace game {
+
+void AudioManager::Fields(engine::FieldVisitor& fields) {
+  fields.Field("sounds", sounds);
+}
+
+void AudioManager::OnCreate() {
+  for (SoundInfo& entry : sounds) {
+    // Set up before attaching: attaching enables the source, and play-on-activation acts then.
+    auto made = std::make_unique<engine::AudioSource>();
+    made->clip = entry.clip;
+    made->volume = entry.volume;
+    made->pitch = entry.pitch;
+    made->loop = entry.isLoop;
+    made->playOnAwake = entry.isPlayOnAwake;
+    entry.source = static_cast<engine::AudioSource*>(&GetObject().AddComponent(std::move(made)));
+  }
+}
+
+SoundInfo* AudioManager::Find(std::string_view _name) {
+  for (SoundInfo& entry : sounds) {
+    if (entry.Name == _name) return &entry;
+  }
+  return nullptr;
+}
+
+void AudioManager::Play(std::string_view _name) {
+  if (!ReadSwitch(GetWorld().Settings(), SettingsKeys::SOUND_VOL)) return;
+  SoundInfo* entry = Find(_name);
+  if (entry == nullptr) {
+    engine::Log::Warning("Sound not found... \"", _name, "\" is not in the sound list of \"",
+                         GetObject().Name(), "\"");
+    return;
+  }
+  if (engine::AudioSource* source = entry->source.Get()) source->Play();
+}
+
+void AudioManager::PlayBG(std::string_view _name) {
+  if (!ReadSwitch(GetWorld().Settings(), SettingsKeys::MUSIC_VOL)) return;
+  SoundInfo* entry = Find(_name);
+  if (entry == nullptr) {
+    engine::Log::Warning("Music not found... \"", _name, "\" is not in the sound list of \"",
+                         GetObject().Name(), "\"");
+    return;
+  }
+  if (engine::AudioSource* source = entry->source.Get()) source->Play();
+}
+
+void AudioManager::Stop(std::string_view _name) {
+  SoundInfo* entry = Find(_name);
+  if (entry == nullptr) {
+    engine::Log::Warning("Sound not found... \"", _name, "\" is not in the sound list of \"",
+                         GetObject().Name(), "\"");
+    return;
+  }
+  if (engine::AudioSource* source = entry->source.Get()) source->Stop();
+}
+
+}  // namespace game

@@ -1,0 +1,120 @@
+#include "game/ui/hud_button_binder.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_button.h"
+#include "game/heroes/player_manager.h"
+#include "game/ui/ui_manager.h"
+
+namespace game::ui {
+
+namespace {
+
+using BoolOperation = void (UiManager::*)(bool);
+using IntOperation = void (UiManager::*)(int);
+using VoidOperation = void (UiManager::*)();
+
+const std::map<std::string, BoolOperation, std::less<>>& BoolOperations() {
+  static const std::map<std::string, BoolOperation, std::less<>> table = {
+      {"OnPunch_Clicked", &UiManager::OnPunch_Clicked},
+      {"OnKick_Clicked", &UiManager::OnKick_Clicked},
+      {"OnJumpAttack", &UiManager::OnJumpAttack},
+      {"OnPistolFire", &UiManager::OnPistolFire},
+      {"OnBombThrow", &UiManager::OnBombThrow},
+      {"OnSuperJump", &UiManager::OnSuperJump},
+      {"OnPunchAttack", &UiManager::OnPunchAttack},
+      {"OnPickItem", &UiManager::OnPickItem},
+      {"OnThrowItem", &UiManager::OnThrowItem},
+  };
+  return table;
+}
+
+const std::map<std::string, VoidOperation, std::less<>>& VoidOperations() {
+  static const std::map<std::string, VoidOperation, std::less<>> table = {
+      {"OnFastMove", &UiManager::OnFastMove},
+      {"On_Flying_Up", &UiManager::On_Flying_Up},
+      {"On_Flying_Down", &UiManager::On_Flying_Down},
+      {"CreateRope", &UiManager::CreateRope},
+      {"Eyes", &UiManager::Eyes},
+      {"OnPauseAndResume", &UiManager::OnPauseAndResume},
+      {"OnReplayClicked", &UiManager::OnReplayClicked},
+      {"OnNextClicked", &UiManager::OnNextClicked},
+      {"OnHomeClicked", &UiManager::OnHomeClicked},
+      {"OnClick", &UiManager::OnClick},
+  };
+  return table;
+}
+
+const std::map<std::string, IntOperation, std::less<>>& IntOperations() {
+  static const std::map<std::string, IntOperation, std::less<>> table = {
+      {"OnLoadMenu", &UiManager::OnLoadMenu},
+      {"OnUnloadMenu", &UiManager::OnUnloadMenu},
+  };
+  return table;
+}
+
+}  // namespace
+
+void HudButtonBinder::OnStart() {
+  for (engine::UiButton* button : GetObject().GetComponentsInChildren<engine::UiButton>(true)) {
+    Bind(*button);
+  }
+}
+
+bool HudButtonBinder::Bind(engine::UiButton& button) {
+  const std::string& name = button.GetObject().Name();
+  const std::size_t colon = name.find(':');
+  const std::string_view operation = std::string_view(name).substr(0, colon);
+  const std::string_view argument =
+      colon == std::string::npos ? std::string_view{} : std::string_view(name).substr(colon + 1);
+  engine::Handle<UiManager> hud = GetComponent<UiManager>();
+  if (!hud) hud = GetWorld().FindComponent<UiManager>(true);
+  if (!hud) return false;
+
+  if (auto it = BoolOperations().find(operation); it != BoolOperations().end()) {
+    const BoolOperation op = it->second;
+    if (argument.empty()) {
+      button.AddPressListener([hud, op](bool pressed) {
+        if (UiManager* h = hud.Get()) (h->*op)(pressed);
+      });
+    } else {
+      const bool value = argument == "true";
+      button.AddListener([hud, op, value] {
+        if (UiManager* h = hud.Get()) (h->*op)(value);
+      });
+    }
+    return true;
+  }
+  if (auto it = VoidOperations().find(operation); it != VoidOperations().end()) {
+    const VoidOperation op = it->second;
+    button.AddListener([hud, op] {
+      if (UiManager* h = hud.Get()) (h->*op)();
+    });
+    return true;
+  }
+  int value = 0;
+  const bool hasInt =
+      std::from_chars(argument.data(), argument.data() + argument.size(), value).ec == std::errc{};
+  if (auto it = IntOperations().find(operation); it != IntOperations().end() && hasInt) {
+    const IntOperation op = it->second;
+    button.AddListener([hud, op, value] {
+      if (UiManager* h = hud.Get()) (h->*op)(value);
+    });
+    return true;
+  }
+  if (operation == "SwitchPlayer" && hasInt) {
+    engine::World& world = GetWorld();
+    button.AddListener([&world, value] {
+      if (auto* roster = world.FindComponent<PlayerManager>()) roster->SwitchPlayer(value);
+    });
+    return true;
+  }
+  return false;
+}
+
+}  // namespace game::ui

@@ -1,0 +1,18 @@
+#include "game/ui/register.h"
+
+#include "engine/core/component_types.h"
+#include "game/ui/hud_button_binder.h"
+#include "game/ui/loading.h"
+#include "game/ui/loading_level_manager.h"
+#include "game/ui/ui_manager.h"
+
+namespace game {
+
+void RegisterHudTypes(engine::ComponentTypes& types) {
+  types.Register<ui::UiManager>("UiManager");
+  types.Register<ui::HudButtonBinder>("HudButtonBinder");
+  types.Register<ui::Loading>("Loading");
+  types.Register<ui::LoadingLevelManager>("LoadingLevelManager");
+}
+
+}  // namespace game

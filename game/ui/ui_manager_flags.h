@@ -1,0 +1,27 @@
+// The HUD's process-wide status values, shared by heroes, enemies, the character controller and
+// the level controller. Plain static fields, read and written directly on the main thread;
+// nothing is notified of a change, every reader tests a value when it acts.
+//
+// Lifetime: all false or 0 when the program starts. The HUD resets exactly two of them: IsStart
+// when the gameplay scene's HUD is created, IsPlayerAlive when that scene starts. Every other
+// value keeps what it held when the previous scene ended, across replays and menu visits.
+//
+// This declares only the shared statics; the HUD component itself (same class) is built on top.
+#pragma once
+
+namespace game {
+
+struct UiManager {
+  static inline bool IsRopeCreating = false;  // rope button pressed, not yet taken by the caster
+  static inline bool IsFly = false;           // the robot is in flight
+  static inline bool IsSuperJump = false;     // no component sets it: stays false
+  static inline bool IsFastMove = false;      // the monster's fast move is on
+  static inline bool IsClimbing = false;      // the rope hero is climbing
+  static inline bool IsPick = false;          // the monster is picking or holding an object
+  static inline bool IsPlayerAlive = false;
+  static inline int totalEnemies = 0;   // the level's kill target, shown by the counter
+  static inline float timeLeft = 0.0f;  // seconds left on the level timer
+  static inline bool IsStart = false;   // the level timer runs
+};
+
+}  // namespace game

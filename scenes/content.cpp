@@ -1,0 +1,93 @@
+#include "scenes/content.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/animation/animation_system.h"
+#include "engine/animation/animation_types.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/audio_types.h"
+#include "engine/navigation/nav_agent.h"
+#include "engine/physics/physics_types.h"
+#include "engine/render/render_types.h"
+#include "engine/ui/ui_types.h"
+#include "game/game_core_types.h"
+#include "game/heroes/register.h"
+#include "game/npc/register.h"
+#include "game/ui/register.h"
+#include "packages/character/register.h"
+#include "packages/tween/register.h"
+
+namespace scenes {
+namespace {
+
+// Every .json file of a data folder, sorted so loading is repeatable.
+std::vector<std::string> JsonFiles(const std::filesystem::path& folder) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".json") {
+      files.push_back(entry.path().string());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+void Append(std::vector<std::string>& all, const std::vector<std::string>& more) {
+  all.insert(all.end(), more.begin(), more.end());
+}
+
+}  // namespace
+
+std::string DataDir() {
+  if (const char* dir = std::getenv("FORMSHIFT_DATA_DIR"); dir != nullptr && *dir != '\0') {
+    return dir;
+  }
+  return FORMSHIFT_DATA_DIR;
+}
+
+void RegisterTypes(engine::World& world) {
+  engine::ComponentTypes& types = world.Types();
+  engine::RegisterPhysicsTypes(types);
+  engine::RegisterNavigationTypes(types);
+  engine::RegisterAnimationTypes(types);
+  engine::RegisterAudioTypes(types);
+  engine::RegisterUiTypes(types);
+  engine::RegisterRenderTypes(types);
+  packages::RegisterTweenTypes(types);
+  packages::RegisterCharacterTypes(types);
+  game::RegisterGameCoreTypes(types);
+  game::RegisterHeroTypes(types);
+  game::RegisterNpcTypes(types);
+  game::RegisterHudTypes(types);
+}
+
+void NameLayers(engine::LayerTable& layers) {
+  layers.SetName(8, "Player");
+  layers.SetName(9, "Enemy");
+  layers.SetName(10, "Props");
+  layers.SetName(11, "City");
+}
+
+std::vector<std::string> LoadData(engine::World& world) {
+  const std::filesystem::path data = DataDir();
+  std::vector<std::string> errors;
+  if (auto* animation = world.GetSystem<engine::AnimationSystem>()) {
+    Append(errors, animation->Library().LoadDirectory((data / "animation").string()));
+  }
+  if (auto* audio = world.GetSystem<engine::AudioSystem>()) {
+    for (const std::string& file : JsonFiles(data / "sounds")) {
+      Append(errors, audio->Clips().LoadFile(file));
+    }
+  }
+  for (const char* folder : {"templates", "enemies", "rig", "hud"}) {
+    for (const std::string& file : JsonFiles(data / folder)) {
+      Append(errors, world.Templates().LoadFile(file, world.Types(), world.Layers()));
+    }
+  }
+  return errors;
+}
+
+}  // namespace scenes

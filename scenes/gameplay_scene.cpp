@@ -1,0 +1,126 @@
+#include "scenes/gameplay_scene.h"
+
+#include <memory>
+#include <optional>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/core/world.h"
+#include "engine/navigation/nav_mesh_builder.h"
+#include "engine/navigation/navigation_system.h"
+#include "engine/platform/log.h"
+#include "engine/render/camera.h"
+#include "game/mission/city_layout.h"
+#include "game/mission/game_controller.h"
+#include "game/mission/level_data.h"
+#include "packages/character/third_person_camera.h"
+#include "scenes/city_builder.h"
+#include "scenes/content.h"
+
+namespace scenes {
+namespace {
+
+// What the preparation steps hand to the build.
+struct GameplayLoad {
+  std::optional<game::CityLayout> city;
+  std::optional<game::LevelData> levels;
+  std::unique_ptr<engine::NavMeshBakeJob> bake;
+  std::shared_ptr<engine::NavMesh> mesh;
+};
+
+// The mesh is baked over this many frames of the load, an even share of its tiles in each (the
+// city's 49 tiles: 7 a frame, some 80 ms), so the bar moves and the load stays short.
+constexpr int kBakeFrames = 8;
+
+void ReadData(GameplayLoad& load, const engine::World& world) {
+  std::vector<std::string> errors;
+  const std::string data = DataDir();
+  load.city = game::LoadCityLayout(data + "/city/downtown.json", errors);
+  load.levels = game::LoadLevelData(data + "/levels/levels.json", errors);
+  if (load.levels) {
+    game::CheckLevelTemplates(*load.levels, world.Templates(), errors);
+    if (load.city) game::CheckLevelsAgainstCity(*load.levels, *load.city, 0.5f, errors);
+  }
+  for (const std::string& e : errors)
+    engine::Log::Warning(e);
+  if (load.city) load.bake = std::make_unique<engine::NavMeshBakeJob>(CityNavMeshInput(*load.city));
+}
+
+engine::Object* Spawn(engine::World& world, const char* templateName) {
+  const engine::ObjectTemplate* t = world.Templates().Find(templateName);
+  if (t == nullptr) {
+    engine::Log::Warning("Gameplay: no template \"", templateName, "\"; the scene goes without it");
+    return nullptr;
+  }
+  return &world.Instantiate(*t);
+}
+
+void Build(GameplayLoad& load, engine::World& world) {
+  if (load.city) BuildCity(world, *load.city);
+  if (auto* navigation = world.GetSystem<engine::NavigationSystem>()) {
+    if (load.bake && !load.mesh) {
+      while (!load.bake->Step()) {
+      }
+      load.mesh = load.bake->TakeResult();
+    }
+    if (load.mesh) navigation->SetNavMesh(load.mesh);
+  }
+
+  engine::Object& camera = world.CreateObject("Main Camera");
+  camera.SetTag("MainCamera");
+  camera.GetTransform().SetPosition({0, 6, -8});
+  camera.AddComponent<engine::Camera>();
+  camera.AddComponent<engine::AudioListener>();
+  auto& follow = camera.AddComponent<packages::ThirdPersonCamera>();
+
+  // The intro tour moves this camera and switches it off when the tour ends.
+  engine::Object& introCamera = world.CreateObject("IntroCamera");
+  introCamera.AddComponent<engine::Camera>();
+
+  Spawn(world, "GameplayAudio");
+  engine::Object* hud = Spawn(world, "Hud");
+  engine::Object* rig = Spawn(world, "PlayerRig");
+  if (rig != nullptr) {
+    rig->SetActive(false);  // the level controller places and activates it
+    if (engine::Object* follower = rig->Find("PlayerFollower")) follow.target.object = follower;
+  }
+
+  // The controller's set-up runs on its creation, so its fields are set while it is inactive.
+  engine::Object& controllerObject = world.CreateObject("GameController");
+  controllerObject.SetActive(false);
+  auto& controller = controllerObject.AddComponent<game::GameController>();
+  if (load.levels) controller.UseLevelData(*load.levels);
+  controller.playerObject.object = rig;
+  controller.playerCamera.object = &camera;
+  controller.uiManager.object = hud;
+  if (hud != nullptr) {
+    controller.messagePopup.object = hud->Find("MessagePopup");
+    controller.messageTitle.object = hud->Find("MessagePopup/Title");
+    controller.messageDesc.object = hud->Find("MessagePopup/Description");
+  }
+  controllerObject.SetActive(true);
+}
+
+}  // namespace
+
+engine::ScenePlan GameplayPlan(engine::World& world) {
+  auto load = std::make_shared<GameplayLoad>();
+  engine::ScenePlan plan;
+  plan.steps.push_back([load, &world] { ReadData(*load, world); });
+  for (int frame = 0; frame < kBakeFrames; ++frame) {
+    const int framesLeft = kBakeFrames - frame;
+    plan.steps.push_back([load, framesLeft] {
+      if (!load->bake || load->mesh) return;
+      const int tiles = (load->bake->StepCount() + framesLeft - 1) / framesLeft;
+      for (int i = 0; i < tiles; ++i) {
+        if (load->bake->Step()) {
+          load->mesh = load->bake->TakeResult();
+          break;
+        }
+      }
+    });
+  }
+  plan.build = [load](engine::World& w) { Build(*load, w); };
+  return plan;
+}
+
+}  // namespace scenes

@@ -1,0 +1,106 @@
+#include "scenes/report.h"
+
+#include "engine/platform/settings_store.h"
+#include "engine/ui/ui_text.h"
+#include "game/core/enemy_type.h"
+#include "game/core/player_type.h"
+#include "game/core/rope_manager.h"
+#include "game/core/state.h"
+#include "game/heroes/player_manager.h"
+#include "game/mission/game_controller.h"
+#include "game/npc/enemy_fsm.h"
+#include "game/ui/ui_manager.h"
+
+namespace scenes {
+namespace {
+
+nlohmann::json Vec(const engine::Vec3& v) {
+  return {v.x, v.y, v.z};
+}
+
+bool Active(const engine::ObjectRef& ref) {
+  const engine::Object* o = ref.Get();
+  return o != nullptr && o->ActiveInHierarchy();
+}
+
+void Player(const engine::World& world, nlohmann::json& report) {
+  auto* roster = world.FindComponent<game::PlayerManager>(true);
+  if (roster == nullptr) return;
+  nlohmann::json& p = report["player"];
+  p["form"] = game::PlayerTypeName(game::PlayerManager::currentPlayerType);
+  if (const engine::Transform* t = roster->GetCurrentPlayer()) {
+    p["position"] = Vec(t->Position());
+    p["euler"] = Vec(t->EulerAngles());
+  }
+  if (const auto* hud = world.FindComponent<game::ui::UiManager>(true)) {
+    p["health"] = hud->uiManagerproperties.playerHealth;
+  }
+  p["alive"] = game::UiManager::IsPlayerAlive;
+}
+
+void Flags(nlohmann::json& report) {
+  using F = game::UiManager;
+  report["flags"] = {{"IsRopeCreating", F::IsRopeCreating},
+                     {"IsFly", F::IsFly},
+                     {"IsSuperJump", F::IsSuperJump},
+                     {"IsFastMove", F::IsFastMove},
+                     {"IsClimbing", F::IsClimbing},
+                     {"IsPick", F::IsPick},
+                     {"IsPlayerAlive", F::IsPlayerAlive},
+                     {"IsStart", F::IsStart},
+                     {"IsRopeCreated", game::RopeManager::IsRopeCreated},
+                     {"totalEnemies", F::totalEnemies},
+                     {"timeLeft", F::timeLeft}};
+}
+
+void Mission(const engine::World& world, nlohmann::json& report) {
+  const auto* controller = world.FindComponent<game::GameController>(true);
+  if (controller == nullptr) return;
+  nlohmann::json& m = report["mission"];
+  m["mission"] = world.Settings().GetInt("MISSION", 0);
+  m["level"] = controller->_currentLevel;
+  m["kills"] = game::GameController::enemiesKilled;
+  m["total_kill"] = game::UiManager::totalEnemies;
+  if (const auto* hud = world.FindComponent<game::ui::UiManager>(true)) {
+    if (const engine::Object* timer = hud->uiManagerproperties.timer.Get()) {
+      if (const auto* text = timer->GetComponent<engine::UiText>()) m["timer_text"] = text->text;
+    }
+    const auto& menus = hud->uiManagerproperties.menus;
+    nlohmann::json& panels = report["panels"];
+    panels["complete"] = menus.size() > 0 && Active(menus[0]);
+    panels["failed"] = menus.size() > 1 && Active(menus[1]);
+    panels["pause"] = menus.size() > 2 && Active(menus[2]);
+    panels["message"] = Active(controller->messagePopup);
+  }
+}
+
+void Enemies(const engine::World& world, nlohmann::json& report) {
+  nlohmann::json enemies = nlohmann::json::array();
+  for (const game::EnemyFSM* e : world.FindComponents<game::EnemyFSM>(true)) {
+    enemies.push_back({{"type", game::EnemyTypeName(e->enemyType)},
+                       {"state", game::StateName(e->state)},
+                       {"health", e->fsmSettings.totalHealth},
+                       {"alive", e->alive},
+                       {"position", Vec(e->GetTransform().Position())}});
+  }
+  if (!enemies.empty() || world.FindComponent<game::GameController>(true) != nullptr) {
+    report["enemies"] = enemies;
+  }
+}
+
+}  // namespace
+
+void AddGameSections(const engine::World& world, nlohmann::json& report) {
+  if (world.Scenes().ActiveScene().name != "Gameplay") return;
+  Player(world, report);
+  Flags(report);
+  Mission(world, report);
+  Enemies(world, report);
+  int pickables = 0;
+  for (const char* tag : {"Bin", "ConcreteBlock", "RoadBlockA", "RoadBlockB"}) {
+    pickables += static_cast<int>(world.FindAllWithTag(tag).size());
+  }
+  report["counts"]["pickables"] = pickables;
+}
+
+}  // namespace scenes

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/animation/animation_system.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/body.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics_world.h"
+#include "packages/character/third_person_camera.h"
+#include "packages/character/third_person_controller.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+using engine::Vec3;
+using packages::ThirdPersonController;
+
+// A hero capsule standing on a wide floor, with an animator that has the two jump states.
+class CharacterTest : public test::WorldTest {
+ protected:
+  void SetUp() override {
+    world.AddSystem<engine::PhysicsWorld>(world);
+    auto& animation = world.AddSystem<engine::AnimationSystem>();
+    const auto errors = animation.Library().Load(nlohmann::json::parse(R"({
+      "name": "Walker",
+      "parameters": [ { "name": "InputMagnitude", "type": "float" },
+                      { "name": "IsGrounded", "type": "bool" } ],
+      "layers": [ { "name": "Base", "states": [
+        { "name": "Idle", "clip": { "length_s": 1, "loop": true } },
+        { "name": "Jump", "clip": { "length_s": 0.8 } },
+        { "name": "JumpMove", "clip": { "length_s": 0.8 } } ] } ] })"),
+                                                 "walker.json");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    MakeFloor(Vec3(0.0f));
+  }
+
+  engine::Object& MakeFloor(const Vec3& euler) {
+    engine::Object& floor = world.CreateObject("Floor");
+    floor.GetTransform().SetEulerAngles(euler);
+    floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    floor.AddComponent<engine::BoxCollider>().SetSize({200.0f, 1.0f, 200.0f});
+    return floor;
+  }
+
+  ThirdPersonController& MakeHero(const Vec3& at = Vec3(0.0f)) {
+    engine::Object& hero = world.CreateObject("Hero");
+    hero.GetTransform().SetPosition(at);
+    auto& body = hero.AddComponent<engine::Body>();
+    body.SetConstraints(engine::BodyConstraints::FreezeRotation);
+    auto& capsule = hero.AddComponent<engine::CapsuleCollider>();
+    capsule.SetRadius(0.3f);
+    capsule.SetHeight(1.8f);
+    capsule.SetCenter({0.0f, 0.9f, 0.0f});
+    hero.AddComponent<engine::Animator>().controllerName = "Walker";
+    auto& controller = hero.AddComponent<ThirdPersonController>();
+    controller.freeSpeed.walkSpeed = 2.0f;
+    controller.freeSpeed.runningSpeed = 4.0f;
+    controller.freeSpeed.sprintSpeed = 6.0f;
+    controller.freeSpeed.movementSmooth = 20.0f;
+    return controller;
+  }
+
+  static float HorizontalSpeed(const ThirdPersonController& c) {
+    const Vec3 v = c.GetBody()->Velocity();
+    return std::sqrt(v.x * v.x + v.z * v.z);
+  }
+};
+
+TEST_F(CharacterTest, WalksRunsAndSprintsAtTheBandSpeedsOnTheGround) {
+  struct Row {
+    const char* name;
+    float input;
+    bool sprint;
+    float speed;
+  };
+  const Row rows[] = {
+      {"half input walks", 0.5f, false, 2.0f},
+      {"quarter input ramps the walk", 0.25f, false, 1.0f},
+      {"full input runs", 1.0f, false, 4.0f},
+      {"three quarters between walk and run", 0.75f, false, 3.0f},
+      {"sprint", 1.0f, true, 6.0f},
+  };
+  ThirdPersonController& hero = MakeHero();
+  Steps(20);
+  ASSERT_TRUE(hero.isGrounded);
+  for (const Row& row : rows) {
+    hero.input = {0.0f, row.input};
+    hero.Sprint(row.sprint);
+    Steps(60);
+    EXPECT_NEAR(hero.moveSpeed, row.speed, 1e-4f) << row.name;
+    EXPECT_NEAR(HorizontalSpeed(hero), row.speed, 0.05f) << row.name;
+    EXPECT_TRUE(hero.isGrounded) << row.name;
+    EXPECT_EQ(hero.frictionMode, packages::FrictionMode::Normal) << row.name;
+  }
+  hero.Sprint(false);
+  hero.input = {0.0f, 0.0f};
+  Steps(2);
+  EXPECT_EQ(hero.frictionMode, packages::FrictionMode::Max);
+  EXPECT_NEAR(HorizontalSpeed(hero), 0.0f, 1e-3f) << "no input on the ground stops the body";
+}
+
+TEST_F(CharacterTest, TurnsTowardsTheMoveDirection) {
+  ThirdPersonController& hero = MakeHero();
+  hero.input = {1.0f, 0.0f};  // no camera: world right
+  Steps(60);
+  EXPECT_NEAR(glm::dot(hero.GetTransform().Forward(), engine::kRight), 1.0f, 1e-3f);
+  EXPECT_GT(hero.GetTransform().Position().x, 2.0f);
+}
+
+TEST_F(CharacterTest, JumpsOnlyFromTheGroundAndOnlyOnce) {
+  ThirdPersonController& hero = MakeHero();
+  hero.jumpTimer = 0.3f;
+  hero.jumpHeight = 4.0f;
+  Steps(20);
+  hero.Jump();
+  EXPECT_TRUE(hero.isJumping);
+  EXPECT_FLOAT_EQ(hero.jumpCounter, 0.3f);
+  Steps(5);  // 0.1 s of lift
+  const float counter = hero.jumpCounter;
+  hero.Jump();
+  EXPECT_FLOAT_EQ(hero.jumpCounter, counter) << "a jump while jumping does not restart it";
+  Steps(12);
+  EXPECT_FALSE(hero.isJumping) << "the lift ends after jumpTimer";
+  EXPECT_FALSE(hero.isGrounded);
+  const float peak = hero.GetTransform().Position().y;
+  EXPECT_NEAR(peak, 4.0f * 0.3f, 0.15f) << "lifted at jumpHeight for jumpTimer seconds";
+  hero.Jump();
+  EXPECT_FALSE(hero.isJumping) << "no jump in the air";
+  Steps(100);
+  EXPECT_TRUE(hero.isGrounded) << "the extra downward push brings it back";
+  EXPECT_NEAR(hero.GetTransform().Position().y, 0.0f, 0.06f);
+}
+
+TEST_F(CharacterTest, AStandingJumpAndAMovingJumpEnterTheirStates) {
+  struct Row {
+    const char* name;
+    float input;
+    const char* state;
+  };
+  const Row rows[] = {{"standing", 0.0f, "Jump"}, {"moving", 1.0f, "JumpMove"}};
+  for (const Row& row : rows) {
+    ThirdPersonController& hero = MakeHero({row.input * 50.0f, 0.0f, 0.0f});
+    hero.input = {0.0f, row.input};
+    Steps(40);
+    hero.Jump();
+    EXPECT_EQ(hero.GetAnimator()->GetCurrentStateName(), row.state) << row.name;
+    EXPECT_TRUE(hero.GetAnimator()->IsInTransition()) << row.name;
+    world.DestroyNow(hero.GetObject());
+  }
+}
+
+TEST_F(CharacterTest, SlidesDownGroundSteeperThanTheSlopeLimit) {
+  world.DestroyNow(*world.FindByName("Floor"));
+  MakeFloor({0.0f, 0.0f, 60.0f});  // a 60-degree slope falling towards -x
+  ThirdPersonController& hero = MakeHero({0.0f, 0.3f, 0.0f});
+  hero.slopeLimit = 50.0f;
+  Steps(30);
+  EXPECT_TRUE(hero.isSliding);
+  EXPECT_EQ(hero.frictionMode, packages::FrictionMode::None);
+  hero.slopeLimit = 70.0f;
+  Steps(5);
+  EXPECT_FALSE(hero.isSliding);
+}
+
+TEST_F(CharacterTest, TheCameraOrbitsAtItsDistanceAndHeight) {
+  engine::Object& target = world.CreateObject("Target");
+  target.GetTransform().SetPosition({3.0f, 0.0f, 4.0f});
+  engine::Object& cameraObject = world.CreateObject("Camera");
+  auto& camera = cameraObject.AddComponent<packages::ThirdPersonCamera>();
+  camera.SetMainTarget(target);
+  camera.defaultDistance = 5.0f;
+  camera.currentDistance = 5.0f;
+  camera.height = 2.0f;
+  camera.mouseY = 0.0f;
+  Step();
+  EXPECT_TRUE(engine::ApproximatelyEqual(cameraObject.GetTransform().Position(), {3, 2, -1}) ||
+              engine::Distance(cameraObject.GetTransform().Position(), {3, 2, -1}) < 1e-4f);
+  camera.RotateCamera(30.0f, 0.0f);  // 90 degrees of yaw at sensitivity 3
+  camera.RotateCamera(0.0f, -100.0f);
+  EXPECT_FLOAT_EQ(camera.mouseY, camera.yMaxLimit) << "pitch is clamped";
+  camera.mouseY = 0.0f;
+  Step();
+  EXPECT_LT(engine::Distance(cameraObject.GetTransform().Position(), {-2, 2, 4}), 1e-3f)
+      << "yawed a quarter turn: behind means -x";
+  EXPECT_NEAR(glm::dot(cameraObject.GetTransform().Forward(), engine::kRight), 1.0f, 1e-4f);
+}
+
+}  // namespace
