@@ -17,6 +17,7 @@
 #include "game/npc/register.h"
 #include "game/ui/register.h"
 #include "packages/character/register.h"
+#include "packages/controls/register.h"
 #include "packages/tween/register.h"
 
 namespace scenes {
@@ -58,6 +59,7 @@ void RegisterTypes(engine::World& world) {
   engine::RegisterRenderTypes(types);
   packages::RegisterTweenTypes(types);
   packages::RegisterCharacterTypes(types);
+  packages::RegisterControlsTypes(types);
   game::RegisterGameCoreTypes(types);
   game::RegisterHeroTypes(types);
   game::RegisterNpcTypes(types);
