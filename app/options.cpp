@@ -31,8 +31,7 @@ Runs the game: a window with sound, starting at the start-up scene, unless told 
 Options:
   --help                 Show this text and exit.
   --headless             No window and no sound device; a fixed frame time; for tests and tools.
-                         Runs 10 seconds unless --seconds or --frames says otherwise (with
-                         --autoplay: until the campaign is over).
+                         Runs 10 seconds unless --seconds or --frames says otherwise.
   --scene NAME|INDEX     Start in this scene of the build list (0 Startup, 1 Gameplay, 2 MainMenu).
   --mission M --level L  Choose mission M (1 or 2) and level L (1-5 for mission 1, 6-10 for
                          mission 2) as the menu would, and start in Gameplay unless --scene is given.

@@ -90,6 +90,7 @@ int Session::Start() {
     }
   }
   world_->Scenes().LoadScene(startScene);
+  if (options_.autoplay) autoplay_.emplace();
   return 0;
 }
 
@@ -147,6 +148,7 @@ int Session::RunHeadless() {
 }
 
 void Session::ApplyDueActions() {
+  if (autoplay_) autoplay_->Act(*world_);
   const double now = RunTime() + 1e-9;
   while (nextAction_ < script_.size() && script_[nextAction_].time <= now) {
     Apply(script_[nextAction_++]);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/options.h"
 #include "app/script.h"
 #include "engine/core/world.h"
@@ -48,6 +49,7 @@ class Session {
   engine::SettingsStore settings_;
   std::unique_ptr<engine::World> world_;
   std::vector<ScriptLine> script_;
+  std::optional<Autoplay> autoplay_;
   std::size_t nextAction_ = 0;
   bool reportFailed_ = false;
 };

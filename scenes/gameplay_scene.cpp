@@ -9,6 +9,7 @@
 #include "engine/navigation/navigation_system.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_button.h"
 #include "game/mission/city_layout.h"
 #include "game/mission/game_controller.h"
 #include "game/mission/level_data.h"
@@ -77,12 +78,14 @@ void Build(GameplayLoad& load, engine::World& world) {
   introCamera.AddComponent<engine::Camera>();
 
   Spawn(world, "GameplayAudio");
-  engine::Object* hud = Spawn(world, "Hud");
+  // The rig comes first so the HUD's references to its forms resolve; it starts inactive and the
+  // level controller places and activates it.
   engine::Object* rig = Spawn(world, "PlayerRig");
   if (rig != nullptr) {
-    rig->SetActive(false);  // the level controller places and activates it
+    rig->SetActive(false);
     if (engine::Object* follower = rig->Find("PlayerFollower")) follow.target.object = follower;
   }
+  engine::Object* hud = Spawn(world, "Hud");
 
   // The controller's set-up runs on its creation, so its fields are set while it is inactive.
   engine::Object& controllerObject = world.CreateObject("GameController");
@@ -96,6 +99,17 @@ void Build(GameplayLoad& load, engine::World& world) {
     controller.messagePopup.object = hud->Find("MessagePopup");
     controller.messageTitle.object = hud->Find("MessagePopup/Title");
     controller.messageDesc.object = hud->Find("MessagePopup/Description");
+    // The message's confirm button belongs to the level controller, not to the HUD.
+    if (engine::Object* confirm = hud->Find("MessagePopup/OnUnderstandClick")) {
+      if (auto* button = confirm->GetComponent<engine::UiButton>()) {
+        engine::Handle<game::GameController> target(&controller);
+        button->AddListener([target] {
+          if (game::GameController* c = target.Get()) c->OnUnderstandClick();
+        });
+      }
+    } else {
+      engine::Log::Warning("Gameplay: the HUD has no \"MessagePopup/OnUnderstandClick\" button");
+    }
   }
   controllerObject.SetActive(true);
 }
