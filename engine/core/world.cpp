@@ -159,8 +159,7 @@ Object& World::Instantiate(const ObjectTemplate& t, const Vec3& position, const 
   };
   apply(root, t);
   for (ObjectRef* ref : references) {
-    Object* target =
-        ref->path.starts_with("/") ? FindByName(ref->path.substr(1), true) : root.Find(ref->path);
+    Object* target = ref->path.starts_with("/") ? FindByPath(ref->path) : root.Find(ref->path);
     if (target == nullptr) {
       Log::Warning("Template \"", t.name, "\": no object at \"", ref->path, "\"");
     }
@@ -286,6 +285,14 @@ Object* World::FindByName(std::string_view name, bool includeInactive) const {
     if (o->name_ == name) return o.get();
   }
   return nullptr;
+}
+
+Object* World::FindByPath(std::string_view path) const {
+  if (path.starts_with("/")) path.remove_prefix(1);
+  const std::size_t slash = path.find('/');
+  Object* first = FindByName(path.substr(0, slash), true);
+  if (first == nullptr || slash == std::string_view::npos) return first;
+  return first->Find(path.substr(slash + 1));
 }
 
 Object* World::FindWithTag(std::string_view tag) const {

@@ -59,6 +59,8 @@ class World {
 
   // Searches over live objects; inactive objects only where asked.
   Object* FindByName(std::string_view name, bool includeInactive = false) const;
+  // "/Name/Child/...": the object of that name (inactive ones too), then the path below it.
+  Object* FindByPath(std::string_view path) const;
   Object* FindWithTag(std::string_view tag) const;
   std::vector<Object*> FindAllWithTag(std::string_view tag) const;
   template <class T>

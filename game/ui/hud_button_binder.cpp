@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui_button.h"
 #include "game/heroes/player_manager.h"
+#include "game/rope_flight/hero_controller.h"
 #include "game/ui/ui_manager.h"
 
 namespace game::ui {
@@ -104,6 +105,18 @@ bool HudButtonBinder::Bind(engine::UiButton& button) {
     const IntOperation op = it->second;
     button.AddListener([hud, op, value] {
       if (UiManager* h = hud.Get()) (h->*op)(value);
+    });
+    return true;
+  }
+  if (operation == "Jump") {
+    // Jumping is the active form's controller's, not an operation of the HUD.
+    engine::World& world = GetWorld();
+    button.AddListener([&world] {
+      if (!UiManager::IsPlayerAlive) return;
+      auto* roster = world.FindComponent<PlayerManager>();
+      engine::Transform* form = roster != nullptr ? roster->GetCurrentPlayer() : nullptr;
+      if (form == nullptr) return;
+      if (auto* controller = form->GetObject().GetComponent<HeroController>()) controller->Jump();
     });
     return true;
   }

@@ -1,5 +1,6 @@
 #include "game/ui/ui_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -8,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/log.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/core/anim_param_manager.h"
 #include "game/core/level_lock_unlock_manager.h"
@@ -109,6 +111,12 @@ void UiManager::Placement(Call call) {
 
 void UiManager::ShowHealth() {
   SetText(uiManagerproperties.playerHealthBar, ShortNumber(uiManagerproperties.playerHealth));
+  // The display may carry a bar as well as the number: it shows the same health, 100 full.
+  if (engine::Object* display = Ref(uiManagerproperties.playerHealthBar)) {
+    if (auto* bar = display->GetComponent<engine::UiImage>()) {
+      bar->fillAmount = std::clamp(uiManagerproperties.playerHealth / 100.0f, 0.0f, 1.0f);
+    }
+  }
 }
 
 void UiManager::OnCreate() {

@@ -229,7 +229,10 @@ TEST_F(RigHud, EveryFormsButtonsFitTheScreenWithoutOverlapping) {
         if (view.text != nullptr) {
           EXPECT_GE(view.text->fontSize, 18.0f) << view.object->Name();
         }
-        if (view.selectable != nullptr) buttons.push_back(view);
+        // The camera pad lies under the whole right side by design; buttons above it win.
+        if (view.selectable != nullptr && view.object->Name() != "CameraControl") {
+          buttons.push_back(view);
+        }
       }
       EXPECT_GE(buttons.size(), 7u);
       for (std::size_t i = 0; i < buttons.size(); ++i) {

@@ -118,6 +118,17 @@ TEST_F(TemplateTest, BadDataIsReportedWithFileAndPath) {
   }
 }
 
+TEST_F(TemplateTest, AbsoluteReferencesWalkFromANamedObject) {
+  engine::Object& hud = world.CreateObject("Hud");
+  engine::Object& popup = world.CreateObject("MessagePopup", &hud);
+  popup.SetActive(false);
+  std::vector<std::string> errors;
+  auto t = Parse(R"({"name": "X", "components": [{"type": "Tuned", "hand": "/Hud/MessagePopup"}]})",
+                 errors);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(world.Instantiate(*t).GetComponent<Tuned>()->hand.Get(), &popup);
+}
+
 TEST_F(TemplateTest, ComponentsCanStartDisabled) {
   std::vector<std::string> errors;
   auto t =
