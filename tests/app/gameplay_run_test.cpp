@@ -1,0 +1,72 @@
+// Whole levels played through the binary, as a player (or a player who does nothing) would.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/run_binary.h"
+
+namespace {
+
+using test::RunFormshift;
+using test::TempDir;
+
+nlohmann::json Play(const TempDir& dir, std::vector<std::string> args) {
+  std::vector<std::string> all{"--headless", "--settings-dir", dir / "settings", "--report",
+                               dir / "r.json"};
+  all.insert(all.end(), args.begin(), args.end());
+  const auto r = RunFormshift(all, dir);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  return nlohmann::json::parse(test::ReadFile(dir / "r.json"));
+}
+
+TEST(GameplayRunTest, LevelStartPlacesThePlayerAndCreatesTheLevelsEnemies) {
+  TempDir dir;
+  const auto r = Play(dir, {"--mission", "2", "--level", "6", "--seconds", "6"});
+  EXPECT_EQ(r["scene"], "Gameplay");
+  EXPECT_EQ(r["mission"]["level"], 6);
+  EXPECT_EQ(r["enemies"].size(), 8u) << "level 6 creates its eight enemies";
+  EXPECT_EQ(r["counts"]["by_tag"]["Enemy"], 8);
+  const auto& p = r["player"]["position"];
+  EXPECT_NEAR(p[0].get<double>(), 20.0, 0.5);
+  EXPECT_NEAR(p[2].get<double>(), 20.0, 0.5);
+  EXPECT_EQ(r["player"]["form"], "Normal");
+  EXPECT_TRUE(r["panels"]["message"]) << "the mission message waits for the player";
+  EXPECT_FALSE(r["flags"]["IsStart"]) << "the timer waits for the message to be confirmed";
+}
+
+TEST(GameplayRunTest, AutoplayWinsTheFirstLevelAndUnlocksTheNext) {
+  TempDir dir;
+  const auto r = Play(dir, {"--mission", "1", "--level", "1", "--autoplay", "--seconds", "300"});
+  EXPECT_EQ(r["settings"]["UnLocked"], 2);
+  const auto& scenes = r["events"]["scenes"];
+  ASSERT_GE(scenes.size(), 2u);
+  EXPECT_EQ(scenes[1], "Startup") << "next goes through the start-up scene to the menu";
+}
+
+TEST(GameplayRunTest, APlayerWhoDoesNothingLosesTheFirstLevel) {
+  TempDir dir;
+  const auto r = Play(dir, {"--mission", "1", "--level", "1", "--seconds", "300"});
+  EXPECT_EQ(r["scene"], "Gameplay");
+  EXPECT_TRUE(r["panels"]["failed"]);
+  EXPECT_FALSE(r["player"]["alive"]);
+  EXPECT_EQ(r["settings"]["UnLocked"], 1);
+}
+
+TEST(GameplayRunTest, ScriptedPunchGoesThroughTheHud) {
+  TempDir dir;
+  test::WriteFile(dir / "s.txt",
+                  "at 2 press OnUnderstandClick\nat 2.1 release OnUnderstandClick\n"
+                  "at 3 press OnPunch_Clicked\nat 3.2 release OnPunch_Clicked\n"
+                  "at 3.5 axis PlayerControl 0 1\n");
+  const auto r =
+      Play(dir, {"--mission", "1", "--level", "1", "--seconds", "5", "--script", dir / "s.txt"});
+  EXPECT_FALSE(r["panels"]["message"]);
+  EXPECT_TRUE(r["flags"]["IsStart"]);
+  EXPECT_TRUE(r["events"]["warnings"].empty()) << r["events"]["warnings"].dump();
+  const auto& p = r["player"]["position"];
+  EXPECT_GT(std::hypot(p[0].get<double>() + 20.0, p[2].get<double>() + 20.0), 1.0)
+      << "the stick walked the hero away from the start point";
+}
+
+}  // namespace
