@@ -12,6 +12,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
+#include "game/core/game_layers.h"
 #include "game/game_core_types.h"
 #include "game/heroes/register.h"
 #include "game/npc/register.h"
@@ -67,10 +68,7 @@ void RegisterTypes(engine::World& world) {
 }
 
 void NameLayers(engine::LayerTable& layers) {
-  layers.SetName(8, "Player");
-  layers.SetName(9, "Enemy");
-  layers.SetName(10, "Props");
-  layers.SetName(11, "City");
+  game::GameLayers::Name(layers);
 }
 
 std::vector<std::string> LoadData(engine::World& world) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "game/core/game_layers.h"
 
 #include <fstream>
 #include <memory>
@@ -98,6 +99,7 @@ class NpcScene : public WorldTest {
       const auto errors = animation.Library().Load(ReadJson(file), file);
       EXPECT_TRUE(errors.empty()) << errors.front();
     }
+    game::GameLayers::Name(world.Layers());
     for (const char* file : {"data/enemies/enemies.json", "data/enemies/enemy_effects.json"}) {
       const nlohmann::json data = ReadJson(file);
       for (std::size_t i = 0; i < data["templates"].size(); ++i) {
