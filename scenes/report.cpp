@@ -1,5 +1,8 @@
 #include "scenes/report.h"
 
+#include <set>
+#include <string>
+
 #include "engine/platform/settings_store.h"
 #include "engine/ui/ui_text.h"
 #include "game/core/enemy_type.h"
@@ -101,6 +104,17 @@ void AddGameSections(const engine::World& world, nlohmann::json& report) {
     pickables += static_cast<int>(world.FindAllWithTag(tag).size());
   }
   report["counts"]["pickables"] = pickables;
+  // Civilians carry no tag of their own: count the copies of the scene's civilian templates.
+  int civilians = 0;
+  if (const auto* controller = world.FindComponent<game::GameController>(true)) {
+    std::set<std::string> templates;
+    for (const game::HumanInfo& human : controller->humanInfo)
+      templates.insert(human.humanTemplate);
+    for (const engine::Object* o : world.RootObjects()) {
+      civilians += o->ActiveInHierarchy() && templates.count(o->Name()) > 0;
+    }
+  }
+  report["counts"]["civilians"] = civilians;
 }
 
 }  // namespace scenes

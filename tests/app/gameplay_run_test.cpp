@@ -32,6 +32,7 @@ TEST(GameplayRunTest, LevelStartPlacesThePlayerAndCreatesTheLevelsEnemies) {
   EXPECT_NEAR(p[2].get<double>(), 20.0, 0.5);
   EXPECT_EQ(r["player"]["form"], "Normal");
   EXPECT_TRUE(r["panels"]["message"]) << "the mission message waits for the player";
+  EXPECT_GT(r["counts"]["civilians"].get<int>(), 0) << "civilians come 5 seconds in";
   EXPECT_FALSE(r["flags"]["IsStart"]) << "the timer waits for the message to be confirmed";
 }
 
