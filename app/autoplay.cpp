@@ -1,8 +1,13 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "engine/input/input_system.h"
+#include "engine/platform/settings_store.h"
 #include "engine/ui/ui_system.h"
 #include "game/heroes/player_manager.h"
 #include "game/mission/game_controller.h"
@@ -32,11 +37,13 @@ void Autoplay::Click(engine::World& world, const char* name) {
 void Autoplay::Act(engine::World& world) {
   auto* ui = world.GetSystem<engine::UiSystem>();
   if (ui == nullptr) return;
-  if (held_ != nullptr) {
-    ui->ReleaseByName(held_);
+  if (held_ != nullptr || !menuHeld_.empty()) {
+    ui->ReleaseByName(held_ != nullptr ? std::string(held_) : menuHeld_);
     held_ = nullptr;
+    menuHeld_.clear();
     return;  // one action a frame, as fingers do
   }
+  if (world.Scenes().ActiveScene().name == "MainMenu") return Menu(world);
   if (world.Scenes().ActiveScene().name != "Gameplay") return;
   auto* hud = world.FindComponent<game::ui::UiManager>(true);
   auto* controller = world.FindComponent<game::GameController>(true);
@@ -47,6 +54,26 @@ void Autoplay::Act(engine::World& world) {
   if (menus.size() > 2 && Visible(menus[2])) return Click(world, "OnPauseAndResume");
   if (Visible(controller->messagePopup)) return Click(world, "OnUnderstandClick");
   Fight(world);
+}
+
+void Autoplay::Menu(engine::World& world) {
+  // The highest unlocked level, reached the way a player taps through: the furthest step whose
+  // button is on screen now.
+  const int unlocked = std::clamp(world.Settings().GetInt("UnLocked", 1), 1, 10);
+  const std::string level = unlocked <= 5 ? "LoadLevelM1:" + std::to_string(unlocked)
+                                          : "OnLoadLevelM2:" + std::to_string(unlocked);
+  const char* mission = unlocked <= 5 ? "OnMission1_Clicked" : "OnMission2_Clicked";
+  auto* ui = world.GetSystem<engine::UiSystem>();
+  if (ui->PressByName(level)) {
+    menuHeld_ = level;
+    return;
+  }
+  for (const char* step : {mission, "OnPlayClick"}) {
+    if (ui->PressByName(step)) {
+      menuHeld_ = step;
+      return;
+    }
+  }
 }
 
 void Autoplay::Fight(engine::World& world) {
@@ -85,6 +112,21 @@ void Autoplay::Fight(engine::World& world) {
     right = engine::Vec3(forward.z, 0.0f, -forward.x);
   }
   const engine::Vec3 direction = engine::Normalized(toward);
+  {
+    static double lastTrace = 0.0;
+    const double t = world.GetTime().UnscaledTime();
+    if (std::getenv("AP_TRACE") && t - lastTrace >= 1.0) {
+      lastTrace = t;
+      auto* h = world.FindComponent<game::ui::UiManager>(true);
+      std::fprintf(
+          stderr,
+          "TR t=%.0f hero=(%.1f,%.1f) hp=%.0f tgt=%d st=%d thp=%.0f tpos=(%.1f,%.1f) d=%.1f\n", t,
+          from.x, from.z, h ? h->uiManagerproperties.playerHealth : -1.0f,
+          static_cast<int>(target->enemyType), static_cast<int>(target->state),
+          target->fsmSettings.totalHealth, target->GetTransform().Position().x,
+          target->GetTransform().Position().z, best);
+    }
+  }
   if (best > kStrikeRange) {
     stick.SetAxes(glm::dot(direction, right), glm::dot(direction, forward));
     return;

@@ -27,8 +27,13 @@ engine::ScenePlan MainMenuPlan(engine::World&) {
   engine::ScenePlan plan;
   plan.steps.push_back([] {});
   plan.build = [](engine::World& world) {
-    if (const engine::ObjectTemplate* t = world.Templates().Find("MenuAudio"))
-      world.Instantiate(*t);
+    for (const char* name : {"MenuAudio", "MainMenu"}) {
+      if (const engine::ObjectTemplate* t = world.Templates().Find(name)) {
+        world.Instantiate(*t);
+      } else {
+        engine::Log::Warning("MainMenu: no template \"", name, "\"");
+      }
+    }
   };
   return plan;
 }

@@ -16,6 +16,7 @@
 #include "game/game_core_types.h"
 #include "game/heroes/register.h"
 #include "game/npc/register.h"
+#include "game/ui/menu_register.h"
 #include "game/ui/register.h"
 #include "packages/character/register.h"
 #include "packages/controls/register.h"
@@ -65,6 +66,7 @@ void RegisterTypes(engine::World& world) {
   game::RegisterHeroTypes(types);
   game::RegisterNpcTypes(types);
   game::RegisterHudTypes(types);
+  game::RegisterMenuTypes(types);
 }
 
 void NameLayers(engine::LayerTable& layers) {
@@ -82,7 +84,7 @@ std::vector<std::string> LoadData(engine::World& world) {
       Append(errors, audio->Clips().LoadFile(file));
     }
   }
-  for (const char* folder : {"templates", "enemies", "rig", "hud"}) {
+  for (const char* folder : {"templates", "enemies", "rig", "hud", "menu"}) {
     for (const std::string& file : JsonFiles(data / folder)) {
       Append(errors, world.Templates().LoadFile(file, world.Types(), world.Layers()));
     }

@@ -71,3 +71,19 @@ TEST(GameplayRunTest, ScriptedPunchGoesThroughTheHud) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameplayRunTest, FromLaunchThroughTheMenuToALevelAndBack) {
+  TempDir dir;
+  const auto r = Play(dir, {"--autoplay", "--seconds", "150"});
+  const std::vector<std::string> expected{"Startup", "MainMenu", "Gameplay", "Startup", "MainMenu"};
+  const auto& scenes = r["events"]["scenes"];
+  ASSERT_GE(scenes.size(), expected.size()) << scenes.dump();
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(scenes[i], expected[i]) << i;
+  EXPECT_GE(r["settings"]["UnLocked"].get<int>(), 2) << "winning level 1 opens level 2";
+  EXPECT_EQ(r["settings"]["MISSION"], 1);
+}
+
+}  // namespace
