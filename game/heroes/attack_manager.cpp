@@ -27,7 +27,8 @@ void AttackManager::Attack(const engine::Transform& _attackCenter, float _attack
   const engine::Vec3 center = _attackCenter.Position();
   // Queries leave triggers out, as the area attack must.
   for (engine::Collider* collider : physics->OverlapSphere(center, _attackRange, _attackLayer)) {
-    engine::Body* body = collider->GetAttachedBody();
+    // Only a collider on the body's own object counts, so a body of several parts is hit once.
+    engine::Body* body = collider->GetObject().GetComponent<engine::Body>();
     if (body == nullptr) continue;
     body->SetKinematic(false);
     body->SetUseGravity(true);

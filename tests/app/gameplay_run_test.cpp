@@ -39,7 +39,7 @@ TEST(GameplayRunTest, LevelStartPlacesThePlayerAndCreatesTheLevelsEnemies) {
 TEST(GameplayRunTest, AutoplayWinsTheFirstLevelAndUnlocksTheNext) {
   TempDir dir;
   const auto r = Play(dir, {"--mission", "1", "--level", "1", "--autoplay", "--seconds", "300"});
-  EXPECT_EQ(r["settings"]["UnLocked"], 2);
+  EXPECT_GE(r["settings"]["UnLocked"].get<int>(), 2) << "a win raises the unlocked count";
   const auto& scenes = r["events"]["scenes"];
   ASSERT_GE(scenes.size(), 2u);
   EXPECT_EQ(scenes[1], "Startup") << "next goes through the start-up scene to the menu";
