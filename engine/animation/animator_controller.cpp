@@ -5,14 +5,13 @@
 #include <limits>
 #include <sstream>
 
-#include "engine/animation/controller_reader.h"
+#include "engine/core/checked_json_reader.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
 namespace engine {
 namespace {
 
-using animation_data::ControllerReader;
 using nlohmann::json;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -284,7 +283,7 @@ class Parser {
     t.conditions.push_back(c);
   }
 
-  ControllerReader read_;
+  CheckedJsonReader read_;
 };
 
 }  // namespace

@@ -6,12 +6,11 @@
 #include <limits>
 #include <numbers>
 
-#include "engine/audio/recipe_reader.h"
+#include "engine/core/checked_json_reader.h"
 
 namespace engine {
 namespace {
 
-using audio_data::RecipeReader;
 using nlohmann::json;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -154,7 +153,7 @@ class Parser {
     return note;
   }
 
-  RecipeReader read_;
+  CheckedJsonReader read_;
 };
 
 // --- synthesis ---------------------------------------------------------------------------------

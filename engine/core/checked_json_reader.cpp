@@ -1,10 +1,10 @@
-#include "engine/animation/controller_reader.h"
+#include "engine/core/checked_json_reader.h"
 
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 
-namespace engine::animation_data {
+namespace engine {
 namespace {
 
 std::string Range(float min, float max) {
@@ -22,8 +22,8 @@ std::string Range(float min, float max) {
 
 }  // namespace
 
-bool ControllerReader::Object(const nlohmann::json& node, const std::string& path,
-                              std::initializer_list<std::string_view> allowed) {
+bool CheckedJsonReader::Object(const nlohmann::json& node, const std::string& path,
+                               std::initializer_list<std::string_view> allowed) {
   if (!node.is_object()) {
     Error(path, "expected an object");
     return false;
@@ -41,8 +41,8 @@ bool ControllerReader::Object(const nlohmann::json& node, const std::string& pat
   return clean;
 }
 
-bool ControllerReader::String(const nlohmann::json& object, const std::string& path,
-                              std::string_view key, std::string& out, bool required) {
+bool CheckedJsonReader::String(const nlohmann::json& object, const std::string& path,
+                               std::string_view key, std::string& out, bool required) {
   auto it = object.find(key);
   const std::string at = path + "/" + std::string(key);
   if (it == object.end()) {
@@ -57,8 +57,8 @@ bool ControllerReader::String(const nlohmann::json& object, const std::string& p
   return true;
 }
 
-bool ControllerReader::Bool(const nlohmann::json& object, const std::string& path,
-                            std::string_view key, bool& out) {
+bool CheckedJsonReader::Bool(const nlohmann::json& object, const std::string& path,
+                             std::string_view key, bool& out) {
   auto it = object.find(key);
   if (it == object.end()) return true;
   if (!it->is_boolean()) {
@@ -69,9 +69,9 @@ bool ControllerReader::Bool(const nlohmann::json& object, const std::string& pat
   return true;
 }
 
-bool ControllerReader::Number(const nlohmann::json& object, const std::string& path,
-                              std::string_view key, float& out, bool required, float min,
-                              float max) {
+bool CheckedJsonReader::Number(const nlohmann::json& object, const std::string& path,
+                               std::string_view key, float& out, bool required, float min,
+                               float max) {
   auto it = object.find(key);
   const std::string at = path + "/" + std::string(key);
   if (it == object.end()) {
@@ -87,8 +87,8 @@ bool ControllerReader::Number(const nlohmann::json& object, const std::string& p
   return true;
 }
 
-bool ControllerReader::Vector(const nlohmann::json& object, const std::string& path,
-                              std::string_view key, Vec3& out, bool& present) {
+bool CheckedJsonReader::Vector(const nlohmann::json& object, const std::string& path,
+                               std::string_view key, Vec3& out, bool& present) {
   auto it = object.find(key);
   present = it != object.end();
   if (!present) return true;
@@ -105,8 +105,8 @@ bool ControllerReader::Vector(const nlohmann::json& object, const std::string& p
   return true;
 }
 
-const nlohmann::json* ControllerReader::List(const nlohmann::json& object, const std::string& path,
-                                             std::string_view key, bool required) {
+const nlohmann::json* CheckedJsonReader::List(const nlohmann::json& object, const std::string& path,
+                                              std::string_view key, bool required) {
   auto it = object.find(key);
   const std::string at = path + "/" + std::string(key);
   if (it == object.end()) {
@@ -120,4 +120,4 @@ const nlohmann::json* ControllerReader::List(const nlohmann::json& object, const
   return &*it;
 }
 
-}  // namespace engine::animation_data
+}  // namespace engine

@@ -1,6 +1,6 @@
-// Checked reads from controller data: every problem becomes one line "file: /json/path: what was
-// expected", collected rather than thrown, so a load reports all of them at once. Used only by the
-// controller parser.
+// Checked reads for data parsed by hand (animation controllers, sound recipes): every problem
+// becomes one line "file: /json/path: what was expected", collected rather than thrown, so a load
+// reports all of them at once.
 #pragma once
 
 #include <initializer_list>
@@ -11,11 +11,11 @@
 
 #include "engine/core/math.h"
 
-namespace engine::animation_data {
+namespace engine {
 
-class ControllerReader {
+class CheckedJsonReader {
  public:
-  ControllerReader(std::string file, std::vector<std::string>& errors)
+  CheckedJsonReader(std::string file, std::vector<std::string>& errors)
       : file_(std::move(file)), errors_(errors) {}
 
   void Error(const std::string& path, const std::string& what) {
@@ -45,4 +45,4 @@ class ControllerReader {
   std::vector<std::string>& errors_;
 };
 
-}  // namespace engine::animation_data
+}  // namespace engine
