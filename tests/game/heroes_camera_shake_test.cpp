@@ -177,8 +177,7 @@ TEST_F(CameraShakeTest, AShakeDuringAnotherTakesItsValuesButTheFirstWaitStillEnd
   Start(1.0f, 0.05f, 1.0f);
   EXPECT_FLOAT_EQ(shake->shakeAmount, 0.05f);
   EXPECT_FLOAT_EQ(shake->shakeDuration, 1.0f);
-  EXPECT_EQ(shake->orignalPos, kRest)
-      << "enabling an enabled component takes no new rest position";
+  EXPECT_EQ(shake->orignalPos, kRest) << "enabling an enabled component takes no new rest position";
   int frames = 0;
   while (shake->Enabled() && frames < 100) {
     Step();
