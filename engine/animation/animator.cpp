@@ -209,8 +209,7 @@ float Animator::GetLayerWeight(int layer) const {
   return layers_[static_cast<std::size_t>(layer)].Weight();
 }
 
-void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
-  if (!Bound()) return;
+int Animator::StateIndex(std::string_view stateName, int layer) {
   assert(layer >= 0 && layer < LayerCount() && "layer index out of range (see LayerCount)");
   const AnimatorLayer& data = controller_->layers[static_cast<std::size_t>(layer)];
   const int state = data.FindState(stateName);
@@ -219,24 +218,25 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
              "Animator on \"" + GetObject().Name() + "\": layer \"" + data.name +
                  "\" of controller \"" + controller_->name + "\" has no state \"" +
                  std::string(stateName) + "\"");
-    return;
   }
-  layers_[static_cast<std::size_t>(layer)].Enter(data, state, 0.0f, std::max(0.0f, normalizedTime));
+  return state;
+}
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+  if (!Bound()) return;
+  const int state = StateIndex(stateName, layer);
+  if (state < 0) return;
+  layers_[static_cast<std::size_t>(layer)].Enter(
+      controller_->layers[static_cast<std::size_t>(layer)], state, 0.0f,
+      std::max(0.0f, normalizedTime));
 }
 
 void Animator::CrossFade(std::string_view stateName, float blendSeconds, int layer) {
   if (!Bound()) return;
-  assert(layer >= 0 && layer < LayerCount() && "layer index out of range (see LayerCount)");
-  const AnimatorLayer& data = controller_->layers[static_cast<std::size_t>(layer)];
-  const int state = data.FindState(stateName);
-  if (state < 0) {
-    WarnOnce("#state:" + std::string(stateName),
-             "Animator on \"" + GetObject().Name() + "\": layer \"" + data.name +
-                 "\" of controller \"" + controller_->name + "\" has no state \"" +
-                 std::string(stateName) + "\"");
-    return;
-  }
-  layers_[static_cast<std::size_t>(layer)].Enter(data, state, std::max(0.0f, blendSeconds));
+  const int state = StateIndex(stateName, layer);
+  if (state < 0) return;
+  layers_[static_cast<std::size_t>(layer)].Enter(
+      controller_->layers[static_cast<std::size_t>(layer)], state, std::max(0.0f, blendSeconds));
 }
 
 std::string_view Animator::GetCurrentStateName(int layer) const {

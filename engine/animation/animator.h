@@ -103,6 +103,8 @@ class Animator : public Component {
   void OnDestroy() override;
 
  private:
+  // The state's index on a layer, or -1 with a warning (once per name).
+  int StateIndex(std::string_view stateName, int layer);
   friend class AnimationSystem;
 
   // Binds the controller if `controllerName` changed since the last bind; true when bound.
