@@ -16,8 +16,10 @@ function(formshift_defaults target)
   endif()
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_compile_features(${target} PUBLIC cxx_std_20)
+  # -Wrestrict gives false alarms inside GCC 12's own string code at -O3 (GCC bug 105329).
   target_compile_options(${target} PRIVATE
-    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror)
+    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
 # formshift_module(<name> <folder> [DEPS ...] [PRIVATE_DEPS ...]): a static library of every .cpp
