@@ -1,12 +1,12 @@
 #include "app/autoplay.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/input/input_system.h"
+#include "engine/navigation/navigation_system.h"
 #include "engine/platform/settings_store.h"
 #include "engine/ui/ui_system.h"
 #include "game/heroes/player_manager.h"
@@ -18,8 +18,14 @@
 namespace app {
 namespace {
 
-// Close enough to strike, in metres between the hero's and the enemy's origins.
-constexpr float kStrikeRange = 1.4f;
+// Close enough to strike, in metres between the hero's and the enemy's origins: a player starts
+// swinging as the enemy steps into reach, not once it stands nose to nose.
+constexpr float kStrikeRange = 2.0f;
+// The hero keeps closing in to this distance (m): the hands reach about that far, and enemies
+// stop to attack a little farther out.
+constexpr float kCloseIn = 1.2f;
+// A path corner nearer than this (m) counts as reached: steer for the one after it.
+constexpr float kCornerReached = 0.4f;
 constexpr double kStrikeInterval = 0.45;  // seconds between strikes
 
 bool Visible(const engine::ObjectRef& ref) {
@@ -87,14 +93,22 @@ void Autoplay::Fight(engine::World& world) {
     return;
   }
   const engine::Vec3 from = hero->Position();
+  // The nearest living enemy by the way a player walks there: along the streets, around the
+  // buildings. Without a mesh (or when an end is off it) the straight line stands in.
+  const auto* navigation = world.GetSystem<engine::NavigationSystem>();
   const game::EnemyFSM* target = nullptr;
+  engine::NavPath route;
   float best = std::numeric_limits<float>::max();
   for (const game::EnemyFSM* enemy : world.FindComponents<game::EnemyFSM>()) {
     if (!enemy->alive) continue;
-    const float d = engine::Distance(from, enemy->GetTransform().Position());
+    const engine::Vec3 at = enemy->GetTransform().Position();
+    engine::NavPath path;
+    if (navigation != nullptr) path = navigation->FindPath(from, at);
+    const float d = path.Valid() && !path.partial ? path.Length() : engine::Distance(from, at);
     if (d < best) {
       best = d;
       target = enemy;
+      route = std::move(path);
     }
   }
   if (target == nullptr) {
@@ -102,7 +116,21 @@ void Autoplay::Fight(engine::World& world) {
     return;
   }
   // The stick moves the hero relative to the follow camera's view, flattened on the ground.
-  engine::Vec3 toward = target->GetTransform().Position() - from;
+  const engine::Vec3 enemyAt = target->GetTransform().Position();
+  const float reach = engine::Distance(from, enemyAt);
+  // Walk for the next corner of the route; near the enemy, straight at it.
+  engine::Vec3 waypoint = enemyAt;
+  if (reach > kCloseIn && route.Valid()) {
+    for (std::size_t i = 1; i < route.corners.size(); ++i) {
+      engine::Vec3 flat = route.corners[i] - from;
+      flat.y = 0.0f;
+      if (engine::Length(flat) > kCornerReached) {
+        waypoint = route.corners[i];
+        break;
+      }
+    }
+  }
+  engine::Vec3 toward = waypoint - from;
   toward.y = 0.0f;
   engine::Vec3 forward = engine::kForward, right = engine::kRight;
   if (const auto* camera = world.FindComponent<packages::ThirdPersonCamera>()) {
@@ -112,27 +140,14 @@ void Autoplay::Fight(engine::World& world) {
     right = engine::Vec3(forward.z, 0.0f, -forward.x);
   }
   const engine::Vec3 direction = engine::Normalized(toward);
-  {
-    static double lastTrace = 0.0;
-    const double t = world.GetTime().UnscaledTime();
-    if (std::getenv("AP_TRACE") && t - lastTrace >= 1.0) {
-      lastTrace = t;
-      auto* h = world.FindComponent<game::ui::UiManager>(true);
-      std::fprintf(
-          stderr,
-          "TR t=%.0f hero=(%.1f,%.1f) hp=%.0f tgt=%d st=%d thp=%.0f tpos=(%.1f,%.1f) d=%.1f\n", t,
-          from.x, from.z, h ? h->uiManagerproperties.playerHealth : -1.0f,
-          static_cast<int>(target->enemyType), static_cast<int>(target->state),
-          target->fsmSettings.totalHealth, target->GetTransform().Position().x,
-          target->GetTransform().Position().z, best);
-    }
-  }
-  if (best > kStrikeRange) {
+  if (reach > kCloseIn) {
     stick.SetAxes(glm::dot(direction, right), glm::dot(direction, forward));
-    return;
+  } else {
+    // Close: a light touch keeps the hero facing the enemy.
+    stick.SetAxes(glm::dot(direction, right) * 0.05f, glm::dot(direction, forward) * 0.05f);
   }
-  // In range: a light touch keeps the hero facing the enemy; strike on a steady beat.
-  stick.SetAxes(glm::dot(direction, right) * 0.05f, glm::dot(direction, forward) * 0.05f);
+  if (reach > kStrikeRange) return;
+  // In reach: strike on a steady beat.
   const double now = world.GetTime().UnscaledTime();
   if (now < nextStrike_) return;
   nextStrike_ = now + kStrikeInterval;

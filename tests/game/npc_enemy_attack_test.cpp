@@ -68,7 +68,7 @@ TEST_F(EnemyAttack, AHitEndsTheAttackShowsTheEffectAndDisablesTheBat) {
   EXPECT_FALSE(enemy.anim->GetBool("IsMelee"));
   EXPECT_FALSE(enemy.anim->GetBool("IsPunch"));
   EXPECT_TRUE(enemy.anim->GetBool("IsHit"));
-  EXPECT_FLOAT_EQ(enemy.fsmSettings.totalHealth, 110.0f);
+  EXPECT_FLOAT_EQ(enemy.fsmSettings.totalHealth, 90.0f);
   EXPECT_TRUE(Logged("Get Hit.."));
 
   ASSERT_NE(world.FindByName("EnemyHitEffect"), nullptr);

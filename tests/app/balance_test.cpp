@@ -1,0 +1,90 @@
+// Every level played through the binary: a player of average skill (the autoplay) wins it within
+// its time, and a player who does nothing is found by an enemy and loses. Each run gets a few
+// seconds more than the level's time for loading, the intro and the message.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+
+namespace {
+
+using test::RunFormshift;
+using test::TempDir;
+
+struct Level {
+  int mission;
+  int level;
+  int levelTime;  // seconds, as in data/levels/levels.json
+};
+
+// Loading, the intro camera tour and the typed mission message come before the level's timer.
+constexpr int kLeadIn = 20;
+
+std::string Name(const testing::TestParamInfo<Level>& info) {
+  return "Level" + std::to_string(info.param.level);
+}
+
+nlohmann::json Play(const TempDir& dir, const Level& l, bool autoplay) {
+  std::vector<std::string> args{"--headless",
+                                "--settings-dir",
+                                dir / "settings",
+                                "--report",
+                                dir / "r.json",
+                                "--mission",
+                                std::to_string(l.mission),
+                                "--level",
+                                std::to_string(l.level),
+                                "--seconds",
+                                std::to_string(l.levelTime + kLeadIn)};
+  if (autoplay) args.push_back("--autoplay");
+  const auto r = RunFormshift(args, dir);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  return nlohmann::json::parse(test::ReadFile(dir / "r.json"));
+}
+
+// Won at the first attempt: the completion panel shows, and the autoplay's next leaves the
+// gameplay scene for the start-up scene (a failure would replay, reloading the gameplay scene).
+bool Won(const nlohmann::json& r) {
+  const auto& scenes = r["events"]["scenes"];
+  if (scenes.size() >= 2) return scenes[0] == "Gameplay" && scenes[1] == "Startup";
+  return r["panels"]["complete"] == true;
+}
+
+class AutoplayWinsTest : public testing::TestWithParam<Level> {};
+
+TEST_P(AutoplayWinsTest, WithinTheLevelsTime) {
+  TempDir dir;
+  const auto r = Play(dir, GetParam(), true);
+  EXPECT_TRUE(Won(r)) << "kills " << r["mission"]["kills"] << " of " << r["mission"]["total_kill"]
+                      << ", timer " << r["mission"]["timer_text"] << ", failed "
+                      << r["panels"]["failed"] << ", player alive " << r["player"]["alive"];
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, AutoplayWinsTest,
+                         testing::Values(Level{1, 1, 90}, Level{1, 2, 105}, Level{1, 3, 120},
+                                         Level{1, 4, 135}, Level{1, 5, 150}, Level{2, 6, 165},
+                                         Level{2, 7, 180}, Level{2, 8, 200}, Level{2, 9, 220},
+                                         Level{2, 10, 240}),
+                         Name);
+
+class StandingStillLosesTest : public testing::TestWithParam<Level> {};
+
+TEST_P(StandingStillLosesTest, AnEnemyFindsTheHero) {
+  TempDir dir;
+  const auto r = Play(dir, GetParam(), false);
+  EXPECT_EQ(r["scene"], "Gameplay");
+  EXPECT_TRUE(r["panels"]["failed"]);
+  EXPECT_FALSE(r["player"]["alive"]);
+  EXPECT_EQ(r["mission"]["kills"], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SomeLevels, StandingStillLosesTest,
+                         testing::Values(Level{1, 1, 90}, Level{1, 5, 150}, Level{2, 6, 165},
+                                         Level{2, 10, 240}),
+                         Name);
+
+}  // namespace
