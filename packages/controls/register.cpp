@@ -1,6 +1,7 @@
 #include "packages/controls/register.h"
 
 #include "packages/controls/joystick.h"
+#include "packages/controls/key_buttons.h"
 #include "packages/controls/touch_pad.h"
 
 namespace packages {
@@ -8,6 +9,7 @@ namespace packages {
 void RegisterControlsTypes(engine::ComponentTypes& types) {
   types.Register<Joystick>("Joystick");
   types.Register<TouchPad>("TouchPad");
+  types.Register<KeyButtons>("KeyButtons");
 }
 
 }  // namespace packages

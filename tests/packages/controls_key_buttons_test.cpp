@@ -1,0 +1,61 @@
+// Keyboard shortcuts hold on-screen buttons as a finger would.
+
+#include <gtest/gtest.h>
+
+#include "engine/input/input_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+#include "packages/controls/key_buttons.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+class KeyButtonsTest : public test::WorldTest {
+ protected:
+  void SetUp() override {
+    ui = &world.AddSystem<engine::UiSystem>();
+    input = &world.AddSystem<engine::InputSystem>(ui);
+    engine::Object& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::UiRect>();
+    engine::Object& punch = world.CreateObject("OnPunch_Clicked", &canvas);
+    punch.AddComponent<engine::UiRect>();
+    auto& button = punch.AddComponent<engine::UiButton>();
+    button.AddPressListener([this](bool down) { presses.push_back(down); });
+    button.AddListener([this] { ++clicks; });
+    auto& keys = canvas.AddComponent<packages::KeyButtons>();
+    keys.bindings = {{"J", "OnPunch_Clicked"}, {"Q", "NoSuchButton"}};
+    Step();
+  }
+  engine::UiSystem* ui = nullptr;
+  engine::InputSystem* input = nullptr;
+  std::vector<bool> presses;
+  int clicks = 0;
+};
+
+TEST_F(KeyButtonsTest, HoldingAKeyHoldsTheButtonUntilItIsReleased) {
+  input->FeedKey(engine::Key::J, true);
+  Step();
+  EXPECT_EQ(presses, (std::vector<bool>{true}));
+  Steps(3);
+  EXPECT_EQ(presses.size(), 1u) << "held, not repeated";
+  input->FeedKey(engine::Key::J, false);
+  Step();
+  EXPECT_EQ(presses, (std::vector<bool>{true, false}));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(KeyButtonsTest, ATapWithinOneFrameIsAWholeClick) {
+  input->FeedKey(engine::Key::J, true);
+  input->FeedKey(engine::Key::J, false);
+  Step();
+  EXPECT_EQ(presses, (std::vector<bool>{true, false}));
+  EXPECT_EQ(clicks, 1);
+  input->FeedKey(engine::Key::Q, true);  // bound to no button on screen: nothing happens
+  Step();
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
