@@ -52,10 +52,25 @@ FigureAction FigureRenderer::LocomotionAction() const {
   return FigureAction::Idle;
 }
 
+namespace {
+
+// A strike or reaction shown on its own layer (an upper-body attack layer, say) over the body's.
+bool OverridesBody(FigureAction action) {
+  return action == FigureAction::Punch || action == FigureAction::Kick ||
+         action == FigureAction::Throw || action == FigureAction::Hit;
+}
+
+}  // namespace
+
 FigureAction FigureRenderer::CurrentAction() const {
   const Animator* animator = GetComponent<Animator>();
   if (animator != nullptr && animator->Enabled() && animator->Controller() != nullptr &&
       animatorLayer < animator->LayerCount()) {
+    for (int upper = animator->LayerCount() - 1; upper > animatorLayer; --upper) {
+      if (animator->GetLayerWeight(upper) <= 0.0f) continue;
+      auto action = FindAction(animator->GetCurrentStateName(upper));
+      if (action && OverridesBody(*action)) return *action;
+    }
     if (auto action = FindAction(animator->GetCurrentStateName(animatorLayer))) return *action;
   }
   return LocomotionAction();
@@ -65,6 +80,14 @@ FigurePose FigureRenderer::CurrentPose() const {
   const Animator* animator = GetComponent<Animator>();
   if (animator != nullptr && animator->Enabled() && animator->Controller() != nullptr &&
       animatorLayer >= 0 && animatorLayer < animator->LayerCount()) {
+    // The topmost weighted layer above ours that plays a strike shows it.
+    for (int upper = animator->LayerCount() - 1; upper > animatorLayer; --upper) {
+      if (animator->GetLayerWeight(upper) <= 0.0f) continue;
+      const AnimatorLayerPose top = animator->GetLayerPose(upper);
+      if (auto action = FindAction(top.currentState); action && OverridesBody(*action)) {
+        return PoseFor(*action, top.normalizedTime);
+      }
+    }
     const AnimatorLayerPose layer = animator->GetLayerPose(animatorLayer);
     if (auto action = FindAction(layer.currentState)) {
       const FigurePose current = PoseFor(*action, layer.normalizedTime);

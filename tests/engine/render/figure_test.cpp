@@ -168,4 +168,34 @@ TEST_F(FigureTest, AnAnimatorStateChoosesThePoseAndCrossFadesBlendIt) {
   EXPECT_LT(figure.CurrentPose().bodyPitch, -80.0f) << "after the fade it lies down";
 }
 
+TEST_F(FigureTest, AStrikeOnAnUpperLayerShowsOverTheBody) {
+  auto& animation = world.AddSystem<engine::AnimationSystem>();
+  const nlohmann::json clip = {
+      {"length_s", 1.0}, {"loop", true}, {"events", nlohmann::json::array()}};
+  auto layer = [&](const char* name, double weight) {
+    return nlohmann::json{
+        {"name", name},
+        {"weight", weight},
+        {"states", {{{"name", "Idle"}, {"clip", clip}}, {{"name", "Punch"}, {"clip", clip}}}},
+        {"transitions", nlohmann::json::array()}};
+  };
+  const auto errors =
+      animation.Library().Load({{"name", "Ape"},
+                                {"parameters", nlohmann::json::array()},
+                                {"layers", {layer("Base", 1.0), layer("Attack", 1.0)}}},
+                               "ape.json");
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  FigureRenderer& figure = MakeFigure();
+  auto& animator = figure.GetObject().AddComponent<engine::Animator>();
+  animator.controllerName = "Ape";
+  Step();
+  animator.Play("Punch", 1, 0.25f);
+  EXPECT_FLOAT_EQ(figure.CurrentPose().shoulderPitch[1],
+                  engine::PoseFor(FigureAction::Punch, 0.25f).shoulderPitch[1]);
+  animator.SetLayerWeight(1, 0.0f);
+  EXPECT_NE(figure.CurrentPose().shoulderPitch[1],
+            engine::PoseFor(FigureAction::Punch, 0.25f).shoulderPitch[1])
+      << "a layer without weight shows nothing";
+}
+
 }  // namespace
