@@ -26,7 +26,6 @@ constexpr float kGiveUpDistance = 20.0f;
 // The attack stance turns towards the target by this times the frame time per frame.
 constexpr float kAttackTurnRate = 10.0f;
 constexpr float kCorpseLifetime = 5.0f;
-constexpr int kUpperBodyLayer = 1;
 
 }  // namespace
 
@@ -166,9 +165,9 @@ void EnemyFSM::Idle() {
 
 void EnemyFSM::Patrol() {
   engine::Animator* animator = anim.Get();
-  if (animator != nullptr && animator->LayerCount() > kUpperBodyLayer &&
-      animator->GetLayerWeight(kUpperBodyLayer) == 1.0f) {
-    animator->SetLayerWeight(kUpperBodyLayer, 0.0f);
+  if (animator != nullptr && animator->LayerCount() > EnemyFSM::kUpperBodyLayer &&
+      animator->GetLayerWeight(EnemyFSM::kUpperBodyLayer) == 1.0f) {
+    animator->SetLayerWeight(EnemyFSM::kUpperBodyLayer, 0.0f);
   }
   engine::NavAgent* a = agent.Get();
   if (a != nullptr) {
@@ -267,8 +266,8 @@ void EnemyFSM::Die() {
   alive = false;
   if (engine::NavAgent* a = agent.Get()) a->SetStopped(true);
   if (engine::Animator* animator = anim.Get()) {
-    if (animator->LayerCount() > kUpperBodyLayer) {
-      animator->SetLayerWeight(kUpperBodyLayer, 0.0f);
+    if (animator->LayerCount() > EnemyFSM::kUpperBodyLayer) {
+      animator->SetLayerWeight(EnemyFSM::kUpperBodyLayer, 0.0f);
     }
     animator->SetTrigger(AnimParamManager::IsDead);
   }

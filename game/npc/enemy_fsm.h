@@ -44,6 +44,9 @@ namespace game {
 
 class EnemyFSM : public engine::Component, public EnemySpawnSetup {
  public:
+  // The animator layer of the attack clips (layer 0 is locomotion).
+  static constexpr int kUpperBodyLayer = 1;
+
   // Tuning of the state machine, set on the enemy's template. Distances in scene units, speeds in
   // units per second. Object references name children of the enemy's template.
   class FSMSetting {

@@ -16,7 +16,6 @@ namespace game {
 
 namespace {
 
-constexpr int kUpperBodyLayer = 1;
 constexpr float kJumpAttackWaitSeconds = 1.0f;
 constexpr float kFloorCrackLifetime = 8.0f;
 constexpr float kJumpEffectLifetime = 2.0f;
@@ -52,7 +51,8 @@ void EnemyFSM::OnAttack() {
   engine::Animator* animator = anim.Get();
   if (animator == nullptr) return;
   animator->SetFloat(fsmSettings.BehaviorType, 0.0f);
-  if (animator->LayerCount() > kUpperBodyLayer) animator->SetLayerWeight(kUpperBodyLayer, 1.0f);
+  if (animator->LayerCount() > EnemyFSM::kUpperBodyLayer)
+    animator->SetLayerWeight(EnemyFSM::kUpperBodyLayer, 1.0f);
   animator->SetBool(*parameter, true);
 }
 

@@ -13,6 +13,7 @@
 #include "game/ui/ads_placement.h"
 #include "game/ui/hud_form_actions.h"
 #include "game/ui/ui_manager.h"
+#include "placement_recorder.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -29,21 +30,7 @@ engine::ObjectRef RefTo(Object& object) {
   return ref;
 }
 
-// Records the placements the HUD calls.
-class PlacementRecorder : public engine::Component, public game::AdsPlacement {
- public:
-  std::vector<std::string> calls;
-  void OnLoading() override { calls.push_back("OnLoading"); }
-  void OnHomeButton() override { calls.push_back("OnHomeButton"); }
-  void OnNextButton() override { calls.push_back("OnNextButton"); }
-  void OnReplayButton() override { calls.push_back("OnReplayButton"); }
-  void OnGamePause() override { calls.push_back("OnGamePause"); }
-  void OnGameFail() override { calls.push_back("OnGameFail"); }
-  void OnGameComplete() override { calls.push_back("OnGameComplete"); }
-  void OnMoreGames() override { calls.push_back("OnMoreGames"); }
-  void OnExitScreen() override { calls.push_back("OnExitScreen"); }
-  void OnSettingsScreen() override { calls.push_back("OnSettingsScreen"); }
-};
+using gametest::PlacementRecorder;
 
 // A monster stand-in that records its jump-attack calls.
 class MonsterRecorder : public engine::Component, public game::MonsterActions {

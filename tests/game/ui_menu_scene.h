@@ -26,22 +26,12 @@
 #include "game/ui/menu_register.h"
 #include "game/ui/register.h"
 #include "game_world.h"
+#include "placement_recorder.h"
 
 namespace gametest {
 
-class MenuAdsRecorder : public engine::Component, public game::AdsPlacement, public game::MenuAds {
+class MenuAdsRecorder : public PlacementRecorder, public game::MenuAds {
  public:
-  std::vector<std::string> calls;
-  void OnLoading() override { calls.push_back("OnLoading"); }
-  void OnHomeButton() override { calls.push_back("OnHomeButton"); }
-  void OnNextButton() override { calls.push_back("OnNextButton"); }
-  void OnReplayButton() override { calls.push_back("OnReplayButton"); }
-  void OnGamePause() override { calls.push_back("OnGamePause"); }
-  void OnGameFail() override { calls.push_back("OnGameFail"); }
-  void OnGameComplete() override { calls.push_back("OnGameComplete"); }
-  void OnMoreGames() override { calls.push_back("OnMoreGames"); }
-  void OnExitScreen() override { calls.push_back("OnExitScreen"); }
-  void OnSettingsScreen() override { calls.push_back("OnSettingsScreen"); }
   void SetCanvas(engine::Object& canvas) override { calls.push_back("SetCanvas:" + canvas.Name()); }
   void ShowAdBannerBottom() override { calls.push_back("ShowAdBannerBottom"); }
 };
