@@ -3,12 +3,12 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/navigation/nav_agent.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "game/core/sound_name_manager.h"
 #include "game/heroes/hero_sound.h"
+#include "game/npc/traffic_release.h"
 
 namespace game {
 
@@ -33,11 +33,7 @@ void AttackManager::Attack(const engine::Transform& _attackCenter, float _attack
     body->SetKinematic(false);
     body->SetUseGravity(true);
     engine::Object& object = body->GetObject();
-    if (auto* agent = object.GetComponent<engine::NavAgent>()) {
-      // A navigated body is a traffic car: free it from its route.
-      body->SetConstraints(engine::BodyConstraints::None);
-      agent->SetEnabled(false);
-    }
+    TakeOutOfTraffic(object, BodyRelease::FreeConstraints);
     PlaySound(SoundNameManager::CarCrash);
     const engine::Vec3 d = engine::Normalized(center - object.GetTransform().Position());
     ApplyAttackForce(*body, d, _explosionPower);

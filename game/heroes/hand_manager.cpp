@@ -2,8 +2,6 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "engine/navigation/nav_agent.h"
-#include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/platform/log.h"
@@ -15,6 +13,7 @@
 #include "game/heroes/camera_shake_manager.h"
 #include "game/heroes/hero_sound.h"
 #include "game/npc/enemy_fsm.h"
+#include "game/npc/traffic_release.h"
 
 namespace game {
 
@@ -70,12 +69,7 @@ void HandManager::OnCollisionBegin(const engine::Collision& collision) {
   if (object.CompareTag(TagManager::Car) && isMonster) {
     ShakeCamera();
     engine::Object& car = collision.object;
-    if (auto* agent = car.GetComponent<engine::NavAgent>()) {
-      if (auto* body = car.GetComponent<engine::Body>()) {
-        body->SetConstraints(engine::BodyConstraints::None);
-      }
-      agent->SetEnabled(false);
-    }
+    TakeOutOfTraffic(car, BodyRelease::FreeConstraints);
     PushCar(car, 60.0f);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/component_types.h"
 #include "game/npc/bat_manager.h"
+#include "game/npc/car_fsm.h"
 #include "game/npc/enemy_fsm.h"
 #include "game/npc/enemy_punch_manager.h"
 
@@ -11,6 +12,7 @@ void RegisterNpcTypes(engine::ComponentTypes& types) {
   types.Register<EnemyFSM>("EnemyFSM");
   types.Register<EnemyPunchManager>("EnemyPunchManager");
   types.Register<BatManager>("BatManager");
+  types.Register<CarFSM>("CarFSM");
 }
 
 }  // namespace game

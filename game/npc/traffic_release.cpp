@@ -1,0 +1,23 @@
+#include "game/npc/traffic_release.h"
+
+#include "engine/core/object.h"
+#include "engine/navigation/nav_agent.h"
+#include "engine/physics/body.h"
+#include "game/npc/car_fsm.h"
+
+namespace game {
+
+bool TakeOutOfTraffic(engine::Object& car, BodyRelease release) {
+  auto* agent = car.GetComponent<engine::NavAgent>();
+  if (agent == nullptr) return false;
+  if (auto* fsm = car.GetComponent<CarFSM>()) fsm->carSettings.IsDrivable = false;
+  if (release == BodyRelease::FreeConstraints) {
+    if (auto* body = car.GetComponent<engine::Body>()) {
+      body->SetConstraints(engine::BodyConstraints::None);
+    }
+  }
+  agent->SetEnabled(false);
+  return true;
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+// Taking a traffic car out of traffic for good, as a monster punch, an area attack, a pick-up or a
+// blast does: its CarFSM stops driving and looking ahead (IsDrivable cleared) and its navigation
+// agent no longer moves it, so physics alone moves it from then on.
+#pragma once
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+enum class BodyRelease : int { KeepConstraints, FreeConstraints };
+
+// Does nothing and returns false when `car` has no navigation agent (a parked car or a prop).
+// With FreeConstraints the car's body, if any, loses every position and rotation constraint.
+bool TakeOutOfTraffic(engine::Object& car, BodyRelease release);
+
+}  // namespace game
