@@ -23,15 +23,20 @@ uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform float uAmbient;
 uniform vec3 uCameraPosition;
-uniform vec2 uFog;  // start, end
+uniform vec3 uCameraForward;  // unit
 // Per-face values are flat (faces are flat; spheres shade in facets, the low-poly look): only
 // what changes across a face is interpolated, which is most of a software rasterizer's cost.
-out vec3 vWorld;
+// Fog goes by depth along the view, which is affine in the world position and so exact when
+// interpolated: one float per pixel instead of a position and a square root.
+out float vDepth;
+#if SHADOW_MAP
 out vec3 vShadow;
+#endif
 #if PATTERN != 0
 out vec3 vLocal;
 flat out vec3 vNormal;
 flat out vec3 vSize;
+flat out vec2 vSeed;  // per shape, so neighbouring buildings light different windows
 #endif
 flat out vec3 vColor;
 flat out vec3 vAmbient;
@@ -41,16 +46,19 @@ void main() {
   vec4 world = model * vec4(aPosition, 1.0);
   vec3 size = max(abs(aParams.yzw), vec3(1e-4));
   vec3 n = normalize(mat3(model) * (aNormal / (size * size)));
-  vWorld = world.xyz;
+  vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
 #if PATTERN != 0
   vNormal = n;
   vLocal = aPosition * size;
   vSize = size;
+  vSeed = floor(aModel3.xz * 0.05) * 13.0;
 #endif
   vColor = aColor.rgb;
+#if SHADOW_MAP
   vShadow = (uShadowMatrix * world).xyz;
+#endif
   // Faces are flat and the sun is a direction, so the light terms are exact per vertex; the
-  // patterns, the shadow lookup and the fog (not linear across a large face) are left per pixel.
+  // patterns, the shadow lookup and the fog are left per pixel.
   vAmbient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * uAmbient;
   vSun = max(dot(n, uSunDirection), 0.0);
   gl_Position = uViewProjection * world;
@@ -58,22 +66,25 @@ void main() {
 )";
 
 const char* const kLitFragment = R"(
-in vec3 vWorld;
+in float vDepth;
+#if SHADOW_MAP
 in vec3 vShadow;
+#endif
 #if PATTERN != 0
 in vec3 vLocal;
 flat in vec3 vNormal;
 flat in vec3 vSize;
+flat in vec2 vSeed;
 #endif
 flat in vec3 vColor;
 flat in vec3 vAmbient;
 flat in float vSun;
 uniform vec3 uSunColor;
-uniform vec3 uCameraPosition;
 uniform vec2 uFog;  // start, end
 uniform vec3 uHorizonColor;
-uniform float uShadowOn;
+#if SHADOW_MAP
 uniform sampler2DShadow uShadowMap;
+#endif
 out vec4 fragColor;
 
 #if PATTERN != 0
@@ -93,7 +104,7 @@ vec3 Windows(vec3 base, vec3 n, vec3 size) {
   vec2 f = fract(p);
   float window = step(0.18, f.x) * step(f.x, 0.82) * step(0.28, f.y) * step(f.y, 0.86);
   window *= step(1.0, id.y) * step(height, size.y - 1.0);  // none at street level or parapet
-  float lit = Hash(id + floor(n.xz * 7.0) + floor(vWorld.xz * 0.05) * 13.0);
+  float lit = Hash(id + floor(n.xz * 7.0) + vSeed);
   vec3 glass = mix(vec3(0.16, 0.22, 0.3), vec3(0.62, 0.7, 0.78), lit * lit);
   float band = step(0.93, f.y) * 0.12;  // floor lines
   return mix(base * (1.0 - band), glass, window);
@@ -116,22 +127,22 @@ vec3 Road(vec3 base, vec3 n, vec3 size) {
 
 vec3 Sidewalk(vec3 base, vec3 n) {
   if (n.y < 0.5) return base * 0.85;
-  vec2 f = fract(vWorld.xz / 1.5);
+  vec2 f = fract((vLocal.xz + vSize.xz * 0.5) / 1.5);
   float joint = 1.0 - step(0.04, f.x) * step(0.04, f.y);
   return base * (1.0 - 0.18 * joint);
 }
 
 #endif
 
+#if SHADOW_MAP
 float Shadow() {
   vec3 p = vShadow;
-  if (uShadowOn < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
-    return 1.0;
-  }
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
   vec2 edge = min(p.xy, 1.0 - p.xy);
   return mix(1.0, lit, clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0));  // soft edge of the area
 }
+#endif
 
 // PATTERN is defined per program: one program per pattern, so no pixel pays for another's.
 void main() {
@@ -143,10 +154,13 @@ void main() {
 #elif PATTERN == 3
   base = Sidewalk(base, vNormal);
 #endif
+#if SHADOW_MAP
   float sun = vSun > 0.0 ? vSun * Shadow() : 0.0;
+#else
+  float sun = vSun;
+#endif
   vec3 color = base * (vAmbient + uSunColor * sun);
-  float fog = clamp((length(vWorld - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 1.0),
-                    0.0, 1.0);
+  float fog = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
   fragColor = vec4(mix(color, uHorizonColor, fog * fog * (3.0 - 2.0 * fog)), 1.0);
 }
 )";
@@ -204,12 +218,14 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aShape;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;  // unit
+out float vDepth;  // fog by depth along the view, as the shapes have it
 out vec2 vUv;
 out vec4 vColor;
 out float vShape;
 void main() {
-  vWorld = aPosition;
+  vDepth = dot(aPosition - uCameraPosition, uCameraForward);
   vUv = aUv;
   vColor = aColor;
   vShape = aShape;
@@ -218,11 +234,10 @@ void main() {
 )";
 
 const char* const kSpriteFragment = R"(
-in vec3 vWorld;
+in float vDepth;
 in vec2 vUv;
 in vec4 vColor;
 in float vShape;
-uniform vec3 uCameraPosition;
 uniform vec3 uHorizonColor;
 uniform vec2 uFog;
 out vec4 fragColor;
@@ -243,8 +258,7 @@ void main() {
     alpha *= 1.0 - smoothstep(0.3, 1.0, r);  // blob shadow
   }
   if (alpha < 0.01) discard;
-  float distance = length(vWorld - uCameraPosition);
-  float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
+  float fog = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
   fragColor = vec4(mix(vColor.rgb, uHorizonColor, fog), alpha);
 }
 )";

@@ -85,16 +85,18 @@ void Upload(GLuint buffer, const std::vector<T>& data) {
 
 bool SceneRenderer::Init(bool gles, std::string& error) {
   gles_ = gles;
-  for (int pattern = 0; pattern < kPatternCount; ++pattern) {
-    const std::string define = "#define PATTERN " + std::to_string(pattern) + "\n";
-    GLuint& program = litPrograms_[static_cast<std::size_t>(pattern)];
+  for (int variant = 0; variant < 2 * kPatternCount; ++variant) {
+    const std::string define = "#define PATTERN " + std::to_string(variant % kPatternCount) +
+                               "\n#define SHADOW_MAP " + std::to_string(variant / kPatternCount) +
+                               "\n";
+    GLuint& program = litPrograms_[static_cast<std::size_t>(variant)];
     program = gl::BuildProgram(gles, gl::kLitVertex, gl::kLitFragment, error, define);
     if (program == 0) return false;
     auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
-    lit_[static_cast<std::size_t>(pattern)] = {
-        at("uViewProjection"), at("uShadowMatrix"), at("uSunDirection"), at("uSunColor"),
-        at("uSkyColor"),       at("uHorizonColor"), at("uGroundColor"),  at("uAmbient"),
-        at("uCameraPosition"), at("uFog"),          at("uShadowOn"),     at("uShadowMap")};
+    lit_[static_cast<std::size_t>(variant)] = {
+        at("uViewProjection"), at("uShadowMatrix"),  at("uSunDirection"), at("uSunColor"),
+        at("uSkyColor"),       at("uHorizonColor"),  at("uGroundColor"),  at("uAmbient"),
+        at("uCameraPosition"), at("uCameraForward"), at("uFog"),          at("uShadowMap")};
   }
   shadowProgram_ = gl::BuildProgram(gles, gl::kShadowVertex, gl::kShadowFragment, error);
   if (shadowProgram_ == 0) return false;
@@ -241,8 +243,8 @@ void SceneRenderer::AddInstance(ShapeKind kind, ShapePattern pattern, const Mat4
   const Vec3 centre(model[3]);
   const float radius = 0.5f * Length(scale) * (kind == ShapeKind::Capsule ? 2.0f : 1.0f);
   const float distanceSquared = SqrLength(centre - eye_);
-  const float reach = cullDistance_ + radius;
-  if (distanceSquared > reach * reach) return;  // wholly in full fog: the sky colour anyway
+  // Wholly in full fog (fog goes by depth along the view): the horizon colour anyway.
+  if (glm::dot(centre - eye_, forward_) - radius > cullDistance_) return;
   Instance instance;
   std::memcpy(instance.model, glm::value_ptr(model), sizeof(instance.model));
   instance.color[0] = color.r;
@@ -446,6 +448,7 @@ void SceneRenderer::Draw(World& world, RenderRegistry& registry, const Camera& c
   const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
 
   eye_ = eye;
+  forward_ = Normalized(camera.GetTransform().Forward());
   cullDistance_ = std::max(settings.fogEnd, 1.0f);
   Collect(world, registry, viewProjection, lightViewProjection, shadows, settings);
   CollectSprites(world, registry, view, settings);
@@ -473,10 +476,11 @@ void SceneRenderer::Draw(World& world, RenderRegistry& registry, const Camera& c
   int programInUse = -1;
   for (Batch& batch : batches_) {
     if (batch.visible.empty()) continue;
-    if (programInUse != batch.pattern) {
-      programInUse = batch.pattern;
-      const LitUniforms& lit = lit_[static_cast<std::size_t>(batch.pattern)];
-      glUseProgram(litPrograms_[static_cast<std::size_t>(batch.pattern)]);
+    const int variant = (shadows ? kPatternCount : 0) + batch.pattern;
+    if (programInUse != variant) {
+      programInUse = variant;
+      const LitUniforms& lit = lit_[static_cast<std::size_t>(variant)];
+      glUseProgram(litPrograms_[static_cast<std::size_t>(variant)]);
       glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
       glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
       SetVec3(lit.sunDirection, toSun);
@@ -486,9 +490,9 @@ void SceneRenderer::Draw(World& world, RenderRegistry& registry, const Camera& c
       SetVec3(lit.groundColor, settings.groundColor);
       glUniform1f(lit.ambient, settings.ambientIntensity);
       SetVec3(lit.cameraPosition, eye);
+      SetVec3(lit.cameraForward, forward_);
       glUniform2f(lit.fog, settings.fogStart, settings.fogEnd);
-      glUniform1f(lit.shadowOn, shadows ? 1.0f : 0.0f);
-      glUniform1i(lit.shadowMap, 0);
+      if (shadows) glUniform1i(lit.shadowMap, 0);
     }
     std::sort(batch.visible.begin(), batch.visible.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -526,6 +530,7 @@ void SceneRenderer::Draw(World& world, RenderRegistry& registry, const Camera& c
     auto at = [&](const char* name) { return glGetUniformLocation(spriteProgram_, name); };
     glUniformMatrix4fv(at("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     SetVec3(at("uCameraPosition"), eye);
+    SetVec3(at("uCameraForward"), forward_);
     SetVec3(at("uHorizonColor"), settings.skyHorizonColor);
     glUniform2f(at("uFog"), settings.fogStart, settings.fogEnd);
     Upload(spriteVbo_, sprites_);

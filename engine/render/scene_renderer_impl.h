@@ -69,7 +69,7 @@ class SceneRenderer {
   };
   struct LitUniforms {
     GLint viewProjection, shadowMatrix, sunDirection, sunColor, skyColor, horizonColor, groundColor,
-        ambient, cameraPosition, fog, shadowOn, shadowMap;
+        ambient, cameraPosition, cameraForward, fog, shadowMap;
   };
 
   void Draw(World& world, RenderRegistry& registry, const Camera& camera,
@@ -90,9 +90,12 @@ class SceneRenderer {
   static constexpr int kPatternCount = 4;
   std::array<Mesh, kShapeKindCount> meshes_{};
   std::array<Batch, kShapeKindCount * kPatternCount> batches_{};  // kind-major
-  std::array<GLuint, kPatternCount> litPrograms_{};
-  std::array<LitUniforms, kPatternCount> lit_{};
-  float cullDistance_ = 0.0f;  // instances wholly beyond this (full fog) are not drawn
+  // One program per pattern, without and with the shadow map: index shadowMap * kPatternCount +
+  // pattern, so no pixel pays for a lookup it does not use.
+  std::array<GLuint, 2 * kPatternCount> litPrograms_{};
+  std::array<LitUniforms, 2 * kPatternCount> lit_{};
+  float cullDistance_ = 0.0f;        // instances wholly deeper than this (full fog) are not drawn
+  Vec3 forward_{0.0f, 0.0f, -1.0f};  // the camera's, unit
   GLuint shadowProgram_ = 0;
   GLint shadowViewProjection_ = -1;
   GLuint skyProgram_ = 0;
