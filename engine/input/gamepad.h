@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -40,6 +42,11 @@ enum class GamepadButton : int {
 
 inline constexpr int kGamepadAxisCount = static_cast<int>(GamepadAxis::Count);
 inline constexpr int kGamepadButtonCount = static_cast<int>(GamepadButton::Count);
+
+// Buttons by the enumerator's name ("South", "Start", "DPadUp", "LeftShoulder"), as data names
+// them; nullopt for any other text. Case counts.
+std::optional<GamepadButton> GamepadButtonFromName(std::string_view name);
+std::string_view GamepadButtonName(GamepadButton button);
 
 // Held/down/up flags of one button or key: held is the state, down and up the edges of this frame.
 struct ButtonState {

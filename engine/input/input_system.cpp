@@ -35,6 +35,36 @@ void InputSystem::FeedPointer(float x, float y, bool down) {
   }
 }
 
+void InputSystem::FeedTouch(int slot, float x, float y, bool down) {
+  if (slot < 0 || slot >= kMaxTouches) return;
+  const Vec2 position(x, y);
+  bool& held = touches_[static_cast<std::size_t>(slot)];
+  const bool wasHeld = held;
+  held = down;
+  const int pointer = slot + 1;
+  bool tookPress = false;
+  if (down && !wasHeld) {
+    tookPress = ui_ != nullptr && ui_->PointerPress(position, pointer);
+  } else if (!down && wasHeld) {
+    if (ui_ != nullptr) ui_->PointerRelease(position, pointer);
+  } else if (down && ui_ != nullptr) {
+    ui_->PointerMove(position, pointer);
+  }
+  // The primary pointer's state follows its finger; the UI saw the finger already.
+  if (down && !wasHeld && primaryTouch_ < 0 && !pointer_.held) {
+    primaryTouch_ = slot;
+    pointerOverUi_ = tookPress;
+  }
+  if (primaryTouch_ != slot) return;
+  pointerPosition_ = position;
+  pointer_.Feed(down);
+  if (!down) primaryTouch_ = -1;
+}
+
+bool InputSystem::TouchHeld(int slot) const {
+  return slot >= 0 && slot < kMaxTouches && touches_[static_cast<std::size_t>(slot)];
+}
+
 const GamepadState& InputSystem::Pad(int index) const {
   assert(index >= 0 && index < kMaxGamepads && "gamepad index out of range");
   return gamepads_[static_cast<std::size_t>(index)];
@@ -89,6 +119,35 @@ bool InputSystem::GamepadButtonDown(int index, GamepadButton button) const {
 
 bool InputSystem::GamepadButtonUp(int index, GamepadButton button) const {
   return Pad(index).buttons[static_cast<std::size_t>(button)].up;
+}
+
+Vec2 InputSystem::GamepadStick(GamepadAxis xAxis, GamepadAxis yAxis) const {
+  Vec2 strongest(0.0f);
+  for (const GamepadState& pad : gamepads_) {
+    if (!pad.connected) continue;
+    const Vec2 stick(pad.axes[static_cast<std::size_t>(xAxis)],
+                     pad.axes[static_cast<std::size_t>(yAxis)]);
+    if (SqrLength(Vec3(stick, 0.0f)) > SqrLength(Vec3(strongest, 0.0f))) strongest = stick;
+  }
+  return strongest;
+}
+
+bool InputSystem::AnyGamepadButtonHeld(GamepadButton button) const {
+  return std::any_of(gamepads_.begin(), gamepads_.end(), [&](const GamepadState& pad) {
+    return pad.buttons[static_cast<std::size_t>(button)].held;
+  });
+}
+
+bool InputSystem::AnyGamepadButtonDown(GamepadButton button) const {
+  return std::any_of(gamepads_.begin(), gamepads_.end(), [&](const GamepadState& pad) {
+    return pad.buttons[static_cast<std::size_t>(button)].down;
+  });
+}
+
+bool InputSystem::AnyGamepadButtonUp(GamepadButton button) const {
+  return std::any_of(gamepads_.begin(), gamepads_.end(), [&](const GamepadState& pad) {
+    return pad.buttons[static_cast<std::size_t>(button)].up;
+  });
 }
 
 VirtualControl& InputSystem::Control(std::string_view name) {

@@ -8,9 +8,10 @@
 // state. Values fed during a frame are seen by the rest of that frame and then cleared.
 //
 // The pointer is the first touch or the left mouse button, in screen pixels with the origin at the
-// top-left corner (the convention of UiSystem). A press goes to the UI first: over a raycast
-// target it presses what is there (UiSystem::PointerPress), and PointerOverUi() tells game code
-// to leave that press alone. Pointer edges are recorded either way.
+// top-left corner (the convention of UiSystem). Every finger also reaches the UI as a pointer of
+// its own, so two thumbs hold two controls at once (the stick and the camera pad). A press goes to
+// the UI first: over a raycast target it presses what is there (UiSystem::PointerPress), and
+// PointerOverUi() tells game code to leave that press alone. Pointer edges are recorded either way.
 #pragma once
 
 #include <array>
@@ -53,6 +54,14 @@ class InputSystem : public System {
   // The current (or last) press began over the UI.
   bool PointerOverUi() const { return pointerOverUi_; }
 
+  // Fingers, by slot 0..kMaxTouches-1 (the window layer maps the device's finger ids to slots).
+  // Each reaches the UI as pointer slot + 1. The first finger down while neither the mouse nor
+  // another finger holds the primary pointer becomes the primary pointer until it lifts. A feed
+  // with the same `down` as before is a move; a slot out of range is ignored.
+  static constexpr int kMaxTouches = 10;
+  void FeedTouch(int slot, float x, float y, bool down);
+  bool TouchHeld(int slot) const;
+
   // Gamepads, index 0..kMaxGamepads-1. A gamepad counts as connected from its first feed until
   // SetGamepadConnected(index, false), which also zeroes it.
   void SetGamepadConnected(int index, bool connected);
@@ -63,6 +72,12 @@ class InputSystem : public System {
   bool GamepadButtonHeld(int index, GamepadButton button) const;
   bool GamepadButtonDown(int index, GamepadButton button) const;
   bool GamepadButtonUp(int index, GamepadButton button) const;
+  // Over every connected gamepad: the stick deflected furthest (x right, y up), and a button's
+  // state and edges on any of them, so whichever pad the player picks up works.
+  Vec2 GamepadStick(GamepadAxis xAxis, GamepadAxis yAxis) const;
+  bool AnyGamepadButtonHeld(GamepadButton button) const;
+  bool AnyGamepadButtonDown(GamepadButton button) const;
+  bool AnyGamepadButtonUp(GamepadButton button) const;
 
   // Named virtual controls, made on first use. References stay valid for the system's life.
   VirtualControl& Control(std::string_view name);
@@ -87,6 +102,8 @@ class InputSystem : public System {
   ButtonState pointer_;
   Vec2 pointerPosition_{0.0f};
   bool pointerOverUi_ = false;
+  std::array<bool, kMaxTouches> touches_{};  // held
+  int primaryTouch_ = -1;                    // the slot that is the primary pointer, or -1
   std::array<GamepadState, kMaxGamepads> gamepads_{};
   std::map<std::string, VirtualControl, std::less<>> controls_;
 };

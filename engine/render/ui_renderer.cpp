@@ -237,6 +237,28 @@ void UiRenderer::DrawText(ImDrawList& list, const UiElementView& view) {
   }
 }
 
+namespace {
+
+void DrawFocus(ImDrawList& list, const UiSelectable& focus, const UiScreenRect& r) {
+  // A bright outline a few pixels outside the element, round for round buttons.
+  const float pad = 5.0f;
+  const float thickness = 4.0f;
+  const ImU32 color = IM_COL32(255, 214, 64, 255);
+  const auto* image = focus.GetComponent<UiImage>();
+  const SpriteShape shape = image != nullptr ? ShapeOf(image->sprite) : SpriteShape::Rect;
+  if (shape == SpriteShape::Disc || shape == SpriteShape::Ring) {
+    const float radius = std::min(r.width, r.height) * 0.5f + pad;
+    list.AddCircle(ImVec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f), radius, color, 48,
+                   thickness);
+    return;
+  }
+  const float rounding = std::min(r.width, r.height) * 0.15f + pad;
+  list.AddRect(ImVec2(r.x - pad, r.y - pad), ImVec2(r.x + r.width + pad, r.y + r.height + pad),
+               color, rounding, 0, thickness);
+}
+
+}  // namespace
+
 void UiRenderer::DrawElement(ImDrawList& list, const UiElementView& view) {
   const UiScreenRect& r = view.rect;
   if (view.image != nullptr) DrawImage(list, *view.image, r);
@@ -280,6 +302,9 @@ int UiRenderer::Draw(const UiSystem* ui, int width, int height, float deltaTime,
       DrawElement(list, view);
       ++elementsDrawn;
     });
+    if (const UiSelectable* focus = ui->Focus(); focus != nullptr && focus->IsInteractive()) {
+      DrawFocus(*ImGui::GetForegroundDrawList(), *focus, ui->ScreenRectOf(focus->GetObject()));
+    }
   }
   if (!overlay.empty()) {
     ImDrawList& top = *ImGui::GetForegroundDrawList();

@@ -243,24 +243,36 @@ void Window::Pump(InputSystem* input, WindowEvents& events) {
         if (input != nullptr) PointerFromMouse(*input, event.button.x, event.button.y, mouseDown_);
         break;
       case SDL_MOUSEMOTION:
-        if (event.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
+        if (event.motion.which == SDL_TOUCH_MOUSEID || fingersDown_ > 0) break;
         if (input != nullptr) PointerFromMouse(*input, event.motion.x, event.motion.y, mouseDown_);
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        // The first finger down is the pointer until it lifts; others are not tracked.
-        if (event.type == SDL_FINGERDOWN && !fingerDown_) {
-          fingerDown_ = true;
-          primaryFinger_ = event.tfinger.fingerId;
-        } else if (!fingerDown_ || event.tfinger.fingerId != primaryFinger_) {
-          break;
+        // Each finger keeps one touch slot from down to up; fingers beyond the slots are ignored.
+        const SDL_FingerID id = event.tfinger.fingerId;
+        int slot = -1;
+        for (std::size_t i = 0; i < fingers_.size(); ++i) {
+          if (fingerUsed_[i] && fingers_[i] == id) slot = static_cast<int>(i);
         }
+        if (slot < 0 && event.type == SDL_FINGERDOWN) {
+          for (std::size_t i = 0; i < fingers_.size() && slot < 0; ++i) {
+            if (fingerUsed_[i]) continue;
+            fingerUsed_[i] = true;
+            fingers_[i] = id;
+            ++fingersDown_;
+            slot = static_cast<int>(i);
+          }
+        }
+        if (slot < 0) break;
         const bool down = event.type != SDL_FINGERUP;
-        if (!down) fingerDown_ = false;
+        if (!down) {
+          fingerUsed_[static_cast<std::size_t>(slot)] = false;
+          --fingersDown_;
+        }
         if (input != nullptr) {
-          input->FeedPointer(event.tfinger.x * static_cast<float>(drawableWidth_),
-                             event.tfinger.y * static_cast<float>(drawableHeight_), down);
+          input->FeedTouch(slot, event.tfinger.x * static_cast<float>(drawableWidth_),
+                           event.tfinger.y * static_cast<float>(drawableHeight_), down);
         }
         break;
       }

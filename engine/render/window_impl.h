@@ -59,8 +59,10 @@ class Window {
   bool fullscreen_ = false;
   bool focused_ = true;
   bool mouseDown_ = false;
-  SDL_FingerID primaryFinger_ = 0;
-  bool fingerDown_ = false;
+  // The finger held in each touch slot of the input system (fingerUsed_ false: the slot is free).
+  std::array<SDL_FingerID, 10> fingers_{};
+  std::array<bool, 10> fingerUsed_{};
+  int fingersDown_ = 0;
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;
   int windowWidth_ = 0;

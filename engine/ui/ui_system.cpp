@@ -132,10 +132,12 @@ UiSelectable* UiSystem::SelectableAt(const Vec2& point) const {
   return selectable != nullptr && selectable->IsInteractive() ? selectable : nullptr;
 }
 
-bool UiSystem::PointerPress(const Vec2& position) {
+bool UiSystem::PointerPress(const Vec2& position, int pointer) {
+  if (pointer < 0 || pointer >= kMaxPointers) return false;
+  Handle<UiSelectable>& slot = pointerTargets_[static_cast<std::size_t>(pointer)];
   // A press without the release of the one before (a lost event): end the old one first.
-  if (UiSelectable* held = pointerTarget_.Get()) {
-    pointerTarget_.Reset();
+  if (UiSelectable* held = slot.Get()) {
+    slot.Reset();
     held->Release({position, ScreenRectOf(held->GetObject())}, false);
   }
   const Object* target = PointerCatcherAt(position);
@@ -143,27 +145,60 @@ bool UiSystem::PointerPress(const Vec2& position) {
   UiSelectable* selectable = target->GetComponentInParent<UiSelectable>();
   if (selectable != nullptr &&
       selectable->Press({position, ScreenRectOf(selectable->GetObject())})) {
-    pointerTarget_ = selectable;
+    slot = selectable;
   }
   return true;
 }
 
-UiSelectable* UiSystem::PointerTarget() const {
-  return pointerTarget_.Get();
+UiSelectable* UiSystem::PointerTarget(int pointer) const {
+  if (pointer < 0 || pointer >= kMaxPointers) return nullptr;
+  return pointerTargets_[static_cast<std::size_t>(pointer)].Get();
 }
 
-void UiSystem::PointerMove(const Vec2& position) {
-  if (UiSelectable* held = pointerTarget_.Get()) {
+void UiSystem::PointerMove(const Vec2& position, int pointer) {
+  if (UiSelectable* held = PointerTarget(pointer)) {
     held->Drag({position, ScreenRectOf(held->GetObject())});
   }
 }
 
-void UiSystem::PointerRelease(const Vec2& position) {
-  UiSelectable* held = pointerTarget_.Get();
-  pointerTarget_.Reset();
+void UiSystem::PointerRelease(const Vec2& position, int pointer) {
+  UiSelectable* held = PointerTarget(pointer);
   if (held == nullptr) return;
+  pointerTargets_[static_cast<std::size_t>(pointer)].Reset();
   const bool inside = SelectableAt(position) == held;
   held->Release({position, ScreenRectOf(held->GetObject())}, inside);
+}
+
+bool UiSystem::Reachable(const UiSelectable& selectable) const {
+  if (!selectable.IsInteractive()) return false;
+  const Vec2 centre = ScreenRectOf(selectable.GetObject()).Center();
+  if (centre.x < 0.0f || centre.y < 0.0f || centre.x > static_cast<float>(screenWidth_) ||
+      centre.y > static_cast<float>(screenHeight_)) {
+    return false;
+  }
+  return SelectableAt(centre) == &selectable;
+}
+
+UiSelectable* UiSystem::FindReachableByName(std::string_view name) const {
+  UiSelectable* found = nullptr;
+  Walk([&](Object& object, const UiLayoutNode&) {
+    if (object.Name() != name) return;
+    UiSelectable* selectable = object.GetComponent<UiSelectable>();
+    if (selectable != nullptr && Reachable(*selectable)) found = selectable;
+  });
+  return found;
+}
+
+UiSelectable* UiSystem::Focus() const {
+  return focus_.Get();
+}
+
+void UiSystem::SetFocus(UiSelectable* selectable) {
+  if (selectable == nullptr) {
+    focus_.Reset();
+  } else {
+    focus_ = selectable;
+  }
 }
 
 UiSelectable* UiSystem::FindSelectableByName(std::string_view name, bool wantPressed) const {
@@ -188,7 +223,9 @@ bool UiSystem::PressByName(std::string_view name) {
 bool UiSystem::ReleaseByName(std::string_view name) {
   UiSelectable* selectable = FindSelectableByName(name, true);
   if (selectable == nullptr) return false;
-  if (pointerTarget_.Get() == selectable) pointerTarget_.Reset();
+  for (Handle<UiSelectable>& slot : pointerTargets_) {
+    if (slot.Get() == selectable) slot.Reset();
+  }
   const UiScreenRect rect = ScreenRectOf(selectable->GetObject());
   selectable->Release({rect.Center(), rect}, true);
   return true;

@@ -15,6 +15,8 @@
 // element search is over, so they may change the UI tree (and press other elements) freely.
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -67,13 +69,17 @@ class UiSystem : public System {
   // The interactive selectable a press at this point would reach, or null.
   UiSelectable* SelectableAt(const Vec2& point) const;
 
-  // The primary pointer, in screen pixels (InputSystem feeds these). PointerPress returns whether
-  // the UI took the press (it landed on a pointer catcher), whether or not it reached an element.
-  bool PointerPress(const Vec2& position);
-  void PointerMove(const Vec2& position);
-  void PointerRelease(const Vec2& position);
+  // Pointers, in screen pixels (InputSystem feeds these): id 0 is the primary pointer (the mouse,
+  // or a script's taps), 1..kMaxPointers-1 are fingers, so a thumb on the stick and another on
+  // the camera pad each hold their own element. An element held by one pointer refuses the
+  // others. PointerPress returns whether the UI took the press (it landed on a pointer catcher),
+  // whether or not it reached an element. Ids out of range are ignored (a press returns false).
+  static constexpr int kMaxPointers = 11;
+  bool PointerPress(const Vec2& position, int pointer = 0);
+  void PointerMove(const Vec2& position, int pointer = 0);
+  void PointerRelease(const Vec2& position, int pointer = 0);
   // The element the pointer holds, or null.
-  UiSelectable* PointerTarget() const;
+  UiSelectable* PointerTarget(int pointer = 0) const;
 
   // Presses, as a pointer would at its centre, the topmost interactive selectable whose object
   // name is `name` ("OnPunch_Clicked", "SwitchPlayer:3"). Returns false when there is none. A held
@@ -83,6 +89,18 @@ class UiSystem : public System {
   bool ReleaseByName(std::string_view name);
   // Press then release: a click.
   bool ClickByName(std::string_view name);
+
+  // Whether a pointer at the element's centre would press it: interactive, its centre on the
+  // screen and nothing that catches the pointer above it there. Keyboard and gamepad shortcuts
+  // press only such elements, so a shortcut never reaches a button hidden behind a panel.
+  bool Reachable(const UiSelectable& selectable) const;
+  // The topmost reachable selectable whose object name is `name`, or null.
+  UiSelectable* FindReachableByName(std::string_view name) const;
+
+  // The element that keyboard or gamepad navigation has selected (drawn with a focus outline),
+  // or null. It is only remembered: navigation code moves it and presses it.
+  UiSelectable* Focus() const;
+  void SetFocus(UiSelectable* selectable);
 
   // Called by Canvas from OnEnable and OnDisable.
   void AddCanvas(Canvas& canvas);
@@ -101,7 +119,8 @@ class UiSystem : public System {
   int screenHeight_;
   std::vector<CanvasEntry> canvases_;
   uint64_t nextSequence_ = 0;
-  Handle<UiSelectable> pointerTarget_;
+  std::array<Handle<UiSelectable>, kMaxPointers> pointerTargets_{};
+  Handle<UiSelectable> focus_;
 };
 
 }  // namespace engine

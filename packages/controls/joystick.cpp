@@ -36,6 +36,8 @@ void Joystick::Fields(engine::FieldVisitor& fields) {
   fields.Field("handleRange", handleRange);
   fields.Field("deadZone", deadZone);
   fields.Field("keyboard", keyboard);
+  fields.Field("gamepad", gamepad);
+  fields.Field("gamepadDeadZone", gamepadDeadZone);
   fields.Field("controlName", controlName);
 }
 
@@ -63,7 +65,7 @@ void Joystick::Write(const Vec2& axes) {
 }
 
 void Joystick::FromPointer(const engine::UiPointerEvent& event) {
-  keyboardActive_ = false;
+  keyboardActive_ = gamepadActive_ = false;
   const Vec2 centre = event.rect.Center();
   const float radius = std::max(
       1.0f, std::min(event.rect.width, event.rect.height) * 0.5f * std::max(0.05f, handleRange));
@@ -81,13 +83,12 @@ void Joystick::OnRelease(const engine::UiPointerEvent& /*event*/, bool /*click*/
 
 void Joystick::OnDisable() {
   UiSelectable::OnDisable();  // releases a held stick, which writes 0
-  keyboardActive_ = false;
+  keyboardActive_ = gamepadActive_ = false;
 }
 
-void Joystick::OnFrame() {
-  if (!keyboard || IsPressed()) return;
+engine::Vec2 Joystick::KeyboardAxes() const {
   const auto* input = GetWorld().GetSystem<engine::InputSystem>();
-  if (input == nullptr) return;
+  if (!keyboard || input == nullptr) return Vec2(0.0f);
   using engine::Key;
   auto held = [&](Key a, Key b) { return input->KeyHeld(a) || input->KeyHeld(b); };
   Vec2 axes(0.0f);
@@ -95,11 +96,39 @@ void Joystick::OnFrame() {
   if (held(Key::A, Key::Left)) axes.x -= 1.0f;
   if (held(Key::W, Key::Up)) axes.y += 1.0f;
   if (held(Key::S, Key::Down)) axes.y -= 1.0f;
-  if (axes != Vec2(0.0f)) {
+  return axes != Vec2(0.0f) ? glm::normalize(axes) : axes;
+}
+
+engine::Vec2 Joystick::GamepadAxes() const {
+  const auto* input = GetWorld().GetSystem<engine::InputSystem>();
+  if (!gamepad || input == nullptr) return Vec2(0.0f);
+  Vec2 stick = input->GamepadStick(engine::GamepadAxis::LeftX, engine::GamepadAxis::LeftY);
+  const float length = glm::length(stick);
+  const float dead = std::clamp(gamepadDeadZone, 0.0f, 0.95f);
+  if (length <= dead) return Vec2(0.0f);
+  // Rescaled so the stick's travel beyond the dead zone spans the whole range.
+  return stick / length * std::min(1.0f, (length - dead) / (1.0f - dead));
+}
+
+void Joystick::OnFrame() {
+  if (IsPressed()) return;
+  const Vec2 keys = KeyboardAxes();
+  if (keys != Vec2(0.0f)) {
     keyboardActive_ = true;
-    Write(glm::normalize(axes));
-  } else if (keyboardActive_) {
+    gamepadActive_ = false;
+    Write(keys);
+    return;
+  }
+  if (keyboardActive_) {
     keyboardActive_ = false;
+    Write(Vec2(0.0f));
+  }
+  const Vec2 pad = GamepadAxes();
+  if (pad != Vec2(0.0f)) {
+    gamepadActive_ = true;
+    Write(pad);
+  } else if (gamepadActive_) {
+    gamepadActive_ = false;
     Write(Vec2(0.0f));
   }
 }

@@ -5,23 +5,61 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/log.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 
 namespace packages {
+namespace {
+
+struct BindingState {
+  bool held = false;
+  bool down = false;
+};
+
+// The gamepad buttons a UiNavigator moves and confirms with.
+bool NavigationButton(engine::GamepadButton b) {
+  using engine::GamepadButton;
+  return b == GamepadButton::South || b == GamepadButton::East || b == GamepadButton::DPadUp ||
+         b == GamepadButton::DPadDown || b == GamepadButton::DPadLeft ||
+         b == GamepadButton::DPadRight;
+}
+
+BindingState Read(const engine::InputSystem& input, const KeyButton& b, bool navigating) {
+  BindingState state;
+  if (const auto key = engine::KeyFromName(b.key)) {
+    state.held |= input.KeyHeld(*key);
+    state.down |= input.KeyDown(*key);
+  }
+  if (const auto pad = engine::GamepadButtonFromName(b.pad);
+      pad && !(navigating && NavigationButton(*pad))) {
+    state.held |= input.AnyGamepadButtonHeld(*pad);
+    state.down |= input.AnyGamepadButtonDown(*pad);
+  }
+  return state;
+}
+
+}  // namespace
 
 void KeyButtons::OnCreate() {
   for (const KeyButton& b : bindings) {
-    if (!engine::KeyFromName(b.key)) {
+    if (!b.key.empty() && !engine::KeyFromName(b.key)) {
       engine::Log::Warning("KeyButtons on \"", GetObject().Name(), "\": no key named \"", b.key,
                            "\" (for \"", b.button, "\")");
+    }
+    if (!b.pad.empty() && !engine::GamepadButtonFromName(b.pad)) {
+      engine::Log::Warning("KeyButtons on \"", GetObject().Name(), "\": no gamepad button named \"",
+                           b.pad, "\" (for \"", b.button, "\")");
     }
   }
   if (engine::Object* o = legend.Get()) {
     if (auto* text = o->GetComponent<engine::UiText>()) {
       std::string lines;
-      for (const KeyButton& b : bindings)
-        lines += b.key + "  " + b.button + "\n";
+      for (const KeyButton& b : bindings) {
+        std::string keys = b.key;
+        if (!b.pad.empty()) keys += (keys.empty() ? "" : " / ") + std::string("pad ") + b.pad;
+        lines += keys + "  " + b.button + "\n";
+      }
       text->text = lines;
     }
     o->SetActive(false);
@@ -32,20 +70,26 @@ void KeyButtons::OnFrame() {
   auto* input = GetWorld().GetSystem<engine::InputSystem>();
   auto* ui = GetWorld().GetSystem<engine::UiSystem>();
   if (input == nullptr || ui == nullptr) return;
-  for (const KeyButton& b : bindings) {
-    const std::optional<engine::Key> key = engine::KeyFromName(b.key);
-    if (!key) continue;
-    const bool holding = std::find(held_.begin(), held_.end(), b.button) != held_.end();
-    if (input->KeyDown(*key) && !holding && ui->PressByName(b.button)) {
-      // A tap (down and up within one frame) is a whole click.
-      if (input->KeyUp(*key) && !input->KeyHeld(*key)) {
-        ui->ReleaseByName(b.button);
+  // While the UI has a focus, a navigator is at work: the pad's navigation buttons are its own.
+  const bool navigating = ui->Focus() != nullptr;
+  for (std::size_t i = 0; i < bindings.size(); ++i) {
+    const KeyButton& b = bindings[i];
+    const BindingState state = Read(*input, b, navigating);
+    auto holder = std::find_if(held_.begin(), held_.end(),
+                               [&](const auto& entry) { return entry.first == b.button; });
+    if (state.down && holder == held_.end()) {
+      engine::UiSelectable* target = ui->FindReachableByName(b.button);
+      if (target == nullptr) continue;
+      const engine::UiScreenRect rect = ui->ScreenRectOf(target->GetObject());
+      if (!target->Press({rect.Center(), rect})) continue;
+      if (state.held) {
+        held_.emplace_back(b.button, i);
       } else {
-        held_.push_back(b.button);
+        ui->ReleaseByName(b.button);  // down and up within one frame: a whole click
       }
-    } else if (input->KeyUp(*key) && holding) {
+    } else if (holder != held_.end() && holder->second == i && !state.held) {
       ui->ReleaseByName(b.button);
-      std::erase(held_, b.button);
+      held_.erase(holder);
     }
   }
   if (const auto key = engine::KeyFromName(legendKey); key && input->KeyDown(*key)) {

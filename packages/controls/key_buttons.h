@@ -1,13 +1,20 @@
-// Keyboard shortcuts for on-screen buttons: while a bound key is held, the button of that name is
-// held, exactly as a finger would hold it (press on key down, release on key up), so start/stop
-// buttons (punch, kick) and plain clicks both work. A key may name several buttons; only the ones
-// on screen take the press. The legend key shows or hides a text listing the bindings.
+// Keyboard and gamepad shortcuts for on-screen buttons: while a bound key or gamepad button is
+// held, the button of that name is held, exactly as a finger would hold it (press on down,
+// release on up), so start/stop buttons (punch, kick) and plain clicks both work. A key may name
+// several buttons; only the ones a finger could reach take the press (on screen, not behind a
+// panel: UiSystem::Reachable), so one gamepad button serves each form's own button of that place.
+// While the UI has a focus (a UiNavigator is moving through a panel), the gamepad's South, East and
+// D-pad belong to the navigation and their bindings rest. The legend key shows or hides a text
+// listing the bindings.
 //
 // Data: { "type": "KeyButtons", "legendKey": "F1", "legend": "Legend",
-//         "bindings": [ { "key": "J", "button": "OnPunch_Clicked" }, ... ] }
+//         "bindings": [ { "key": "J", "pad": "West", "button": "OnPunch_Clicked" }, ... ] }
+// where "key" is a key name (key.h) and "pad" a gamepad button name (gamepad.h); either may be
+// left out.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -16,10 +23,12 @@
 namespace packages {
 
 struct KeyButton {
-  std::string key;     // a key name: "J", "Space", "Escape", "1"
+  std::string key;     // a key name: "J", "Space", "Escape", "1"; empty: none
+  std::string pad;     // a gamepad button name: "West", "Start", "DPadUp"; empty: none
   std::string button;  // the button's object name
   void Fields(engine::FieldVisitor& f) {
     f.Field("key", key);
+    f.Field("pad", pad);
     f.Field("button", button);
   }
 };
@@ -39,7 +48,9 @@ class KeyButtons : public engine::Component {
   void OnFrame() override;
 
  private:
-  std::vector<std::string> held_;  // buttons this component holds down
+  // The buttons held down, with the binding that holds each (a key and a pad button bound to
+  // the same button hold it once; it comes up when the one that pressed it does).
+  std::vector<std::pair<std::string, std::size_t>> held_;  // button name, binding index
 };
 
 }  // namespace packages

@@ -12,6 +12,8 @@ void TouchPad::Fields(engine::FieldVisitor& fields) {
   UiSelectable::Fields(fields);
   fields.Field("sensitivity", sensitivity);
   fields.Field("controlName", controlName);
+  fields.Field("gamepadRate", gamepadRate);
+  fields.Field("gamepadDeadZone", gamepadDeadZone);
 }
 
 void TouchPad::OnDrag(const engine::UiPointerEvent& event) {
@@ -20,9 +22,17 @@ void TouchPad::OnDrag(const engine::UiPointerEvent& event) {
 }
 
 void TouchPad::OnFrame() {
-  const engine::Vec2 axes =
-      glm::clamp(moved_ * sensitivity, engine::Vec2(-1.0f), engine::Vec2(1.0f));
+  engine::Vec2 turn = moved_ * sensitivity;
   moved_ = engine::Vec2(0.0f);
+  auto* in = GetWorld().GetSystem<engine::InputSystem>();
+  if (in != nullptr) {
+    const engine::Vec2 stick =
+        in->GamepadStick(engine::GamepadAxis::RightX, engine::GamepadAxis::RightY);
+    if (glm::length(stick) > gamepadDeadZone) {
+      turn += stick * (gamepadRate * GetWorld().GetTime().DeltaTime());
+    }
+  }
+  const engine::Vec2 axes = glm::clamp(turn, engine::Vec2(-1.0f), engine::Vec2(1.0f));
   if (axes == engine::Vec2(0.0f) && axes_ == engine::Vec2(0.0f)) return;
   axes_ = axes;
   const std::string& name = controlName.empty() ? GetObject().Name() : controlName;

@@ -5,7 +5,9 @@
 // Each frame the axes are the pointer movement since the last frame, in screen pixels times
 // `sensitivity`, x right and y up, clamped to -1..1. A frame without movement writes 0 once; after
 // that it writes nothing, so a script's `axis` line keeps its value. The mouse is the primary
-// pointer, so a mouse drag over the pad turns the camera on the desktop the same way.
+// pointer, so a mouse drag over the pad turns the camera on the desktop the same way. A gamepad's
+// right stick turns it too: full tilt gives gamepadRate axis units a second (times the frame's
+// time, so the turn does not depend on the frame rate), zero inside gamepadDeadZone.
 #pragma once
 
 #include <string>
@@ -18,7 +20,9 @@ namespace packages {
 class TouchPad : public engine::UiSelectable {
  public:
   float sensitivity = 0.02f;  // axis units per pixel moved in one frame
-  std::string controlName;    // empty: the object's name
+  float gamepadRate = 40.0f;  // axis units per second at full tilt of the right stick
+  float gamepadDeadZone = 0.2f;
+  std::string controlName;  // empty: the object's name
 
   // The axes written this frame (the movement of the frame before it, scaled).
   engine::Vec2 Axes() const { return axes_; }

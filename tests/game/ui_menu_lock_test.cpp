@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/ui_selectable.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/settings_keys.h"
 #include "ui_menu_scene.h"
 
@@ -28,10 +29,22 @@ TEST_P(MenuLocks, BothListsHideTheOverlaysOfTheUnlockedLevelsInTheSharedNumberin
   const LockRow& row = GetParam();
   if (row.unlocked > 0) store.SetInt(SettingsKeys::UnLocked, row.unlocked);
   Build();
+  // A locked level's overlay lies over its button: a finger (or the pad's focus) cannot reach it.
+  auto reachable = [&](const std::string& button) {
+    return ui.FindReachableByName(button) != nullptr;
+  };
   Click("OnPlayClick");
   Click("OnMission1_Clicked");
+  for (int level = 1; level <= 5; ++level) {
+    EXPECT_EQ(reachable("LoadLevelM1:" + std::to_string(level)), level <= row.expectedCount)
+        << "level " << level;
+  }
   Click("OnBackClick");
   Click("OnMission2_Clicked");
+  for (int level = 6; level <= 10; ++level) {
+    EXPECT_EQ(reachable("OnLoadLevelM2:" + std::to_string(level)), level <= row.expectedCount)
+        << "level " << level;
+  }
   EXPECT_EQ(store.GetInt(SettingsKeys::UnLocked), row.expectedCount);
   EXPECT_EQ(world.FindByName("Lock1", true), nullptr) << "level 1 has no lock";
   for (int level = 2; level <= 10; ++level) {

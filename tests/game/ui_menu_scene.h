@@ -26,6 +26,7 @@
 #include "game/ui/menu_register.h"
 #include "game/ui/register.h"
 #include "game_world.h"
+#include "packages/controls/register.h"
 #include "placement_recorder.h"
 
 namespace gametest {
@@ -47,6 +48,7 @@ class MenuScene : public GameWorld {
     game::RegisterGameCoreTypes(world.Types());
     game::RegisterHudTypes(world.Types());
     game::RegisterMenuTypes(world.Types());
+    packages::RegisterControlsTypes(world.Types());
     game::GameLayers::Name(world.Layers());
     const auto recipe = [](const char* name, float seconds) {
       return nlohmann::json{

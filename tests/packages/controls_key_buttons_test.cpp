@@ -5,6 +5,7 @@
 #include "engine/input/input_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "packages/controls/key_buttons.h"
@@ -26,7 +27,7 @@ class KeyButtonsTest : public test::WorldTest {
     button.AddPressListener([this](bool down) { presses.push_back(down); });
     button.AddListener([this] { ++clicks; });
     auto& keys = canvas.AddComponent<packages::KeyButtons>();
-    keys.bindings = {{"J", "OnPunch_Clicked"}, {"Q", "NoSuchButton"}};
+    keys.bindings = {{"J", "West", "OnPunch_Clicked"}, {"Q", "", "NoSuchButton"}};
     Step();
   }
   engine::UiSystem* ui = nullptr;
@@ -56,6 +57,39 @@ TEST_F(KeyButtonsTest, ATapWithinOneFrameIsAWholeClick) {
   input->FeedKey(engine::Key::Q, true);  // bound to no button on screen: nothing happens
   Step();
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(KeyButtonsTest, AGamepadButtonHoldsTheButtonAndAKeyDoesNotEndItsHold) {
+  input->FeedGamepadButton(0, engine::GamepadButton::West, true);
+  Step();
+  EXPECT_EQ(presses, (std::vector<bool>{true}));
+  input->FeedKey(engine::Key::J, true);
+  input->FeedKey(engine::Key::J, false);
+  Step();
+  EXPECT_EQ(presses, (std::vector<bool>{true})) << "the pad holds it; the key's tap is ignored";
+  input->FeedGamepadButton(0, engine::GamepadButton::West, false);
+  Step();
+  EXPECT_EQ(presses, (std::vector<bool>{true, false}));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(KeyButtonsTest, AButtonBehindAPanelIsNotPressed) {
+  engine::Object& panel = world.CreateObject("Panel", world.FindByPath("/Canvas"));
+  auto& cover = panel.AddComponent<engine::UiRect>();  // the whole canvas, over the button
+  cover.anchorMin = engine::Vec2(0.0f);
+  cover.anchorMax = engine::Vec2(1.0f);
+  cover.size = engine::Vec2(0.0f);
+  panel.AddComponent<engine::UiImage>();
+  Step();
+  input->FeedKey(engine::Key::J, true);
+  Step();
+  EXPECT_TRUE(presses.empty()) << "a finger could not reach it either";
+  input->FeedKey(engine::Key::J, false);
+  panel.SetActive(false);
+  Step();
+  input->FeedKey(engine::Key::J, true);
+  Step();
+  EXPECT_EQ(presses, (std::vector<bool>{true})) << "once the panel is gone it is";
 }
 
 }  // namespace

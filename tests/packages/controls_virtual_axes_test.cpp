@@ -143,4 +143,74 @@ TEST_F(ControlsTest, TouchPadWritesEachFramesMovement) {
   ExpectAxes(Axes("CameraControl"), {0.5f, 0}, "an idle pad leaves scripted axes alone");
 }
 
+TEST_F(ControlsTest, TwoFingersHoldTheStickAndThePadAtOnce) {
+  Joystick& stick = MakeStick();
+  TouchPad& pad = MakePad();
+  input->FeedTouch(0, 200, 520, true);  // left thumb on the stick's centre
+  input->FeedTouch(3, 900, 360, true);  // right thumb on the pad
+  Step();
+  EXPECT_TRUE(stick.IsPressed());
+  EXPECT_TRUE(pad.Dragging());
+  input->FeedTouch(0, 300, 520, true);
+  input->FeedTouch(3, 910, 350, true);
+  Step();
+  ExpectAxes(Axes("PlayerControl"), {1, 0}, "the stick follows its own finger");
+  ExpectAxes(Axes("CameraControl"), {0.2f, 0.2f}, "the pad follows its own finger");
+  EXPECT_EQ(input->PointerPosition(), Vec2(300, 520)) << "the first finger is the pointer";
+
+  input->FeedTouch(0, 300, 520, false);
+  input->FeedTouch(3, 920, 340, true);
+  Step();
+  ExpectAxes(Axes("PlayerControl"), {0, 0}, "lifting the left thumb lets the stick go");
+  EXPECT_TRUE(pad.Dragging()) << "and leaves the pad held";
+  ExpectAxes(Axes("CameraControl"), {0.2f, 0.2f}, "still turning");
+  input->FeedTouch(3, 920, 340, false);
+  input->FeedTouch(12, 200, 520, true);  // a slot beyond the table is ignored
+  Step();
+  EXPECT_FALSE(pad.Dragging());
+  EXPECT_FALSE(stick.IsPressed());
+}
+
+TEST_F(ControlsTest, GamepadSticksDriveTheStickAndTurnTheCamera) {
+  MakeStick();
+  MakePad();
+  struct Row {
+    const char* name;
+    Vec2 left;
+    Vec2 axes;
+  };
+  const Row rows[] = {
+      {"resting thumb inside the dead zone", {0.15f, -0.1f}, {0, 0}},
+      {"full right", {1, 0}, {1, 0}},
+      {"just past the dead zone reads small", {0, 0.6f}, {0, 0.5f}},
+      {"full diagonal is unit length", {1, 1}, {0.70710678f, 0.70710678f}},
+  };
+  for (const Row& row : rows) {
+    input->FeedGamepadAxis(1, engine::GamepadAxis::LeftX, row.left.x);
+    input->FeedGamepadAxis(1, engine::GamepadAxis::LeftY, row.left.y);
+    Step();
+    ExpectAxes(Axes("PlayerControl"), row.axes, row.name);
+  }
+  input->FeedGamepadAxis(1, engine::GamepadAxis::LeftX, 0);
+  input->FeedGamepadAxis(1, engine::GamepadAxis::LeftY, 0);
+  Step();
+  ExpectAxes(Axes("PlayerControl"), {0, 0}, "centring the stick writes 0 once");
+  input->Control("PlayerControl").SetAxes(0.3f, 0.0f);
+  Steps(3);
+  ExpectAxes(Axes("PlayerControl"), {0.3f, 0}, "a centred stick leaves scripted axes alone");
+  input->FeedKey(engine::Key::W, true);
+  input->FeedGamepadAxis(1, engine::GamepadAxis::LeftX, 1);
+  Step();
+  ExpectAxes(Axes("PlayerControl"), {0, 1}, "a held key wins over the pad");
+  input->FeedKey(engine::Key::W, false);
+  Step();
+  ExpectAxes(Axes("PlayerControl"), {1, 0}, "then the pad takes over");
+
+  input->FeedGamepadAxis(1, engine::GamepadAxis::RightX, -1);
+  Step(0.02);
+  ExpectAxes(Axes("CameraControl"), {-0.8f, 0}, "40 units a second at full tilt, for 0.02 s");
+  Step(0.01);
+  ExpectAxes(Axes("CameraControl"), {-0.4f, 0}, "half the frame time, half the turn");
+}
+
 }  // namespace
