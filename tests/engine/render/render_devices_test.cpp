@@ -125,6 +125,9 @@ TEST_F(RenderDevicesTest, EachFingerHoldsItsOwnButton) {
 }
 
 TEST_F(RenderDevicesTest, AGameControllerFeedsSticksAndButtons) {
+  // Other tests' windows on the same display may hold the focus, and controllers report only to
+  // the focused application unless told otherwise.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   SDL_VirtualJoystickDesc desc{};
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
   desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
