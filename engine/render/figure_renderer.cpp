@@ -62,8 +62,14 @@ bool OverridesBody(FigureAction action) {
 
 }  // namespace
 
+const Animator* FigureRenderer::PosingAnimator() const {
+  if (animatorObject.path.empty()) return GetComponent<Animator>();
+  const Object* source = animatorObject.Get();
+  return source != nullptr ? source->GetComponent<Animator>() : nullptr;
+}
+
 FigureAction FigureRenderer::CurrentAction() const {
-  const Animator* animator = GetComponent<Animator>();
+  const Animator* animator = PosingAnimator();
   if (animator != nullptr && animator->Enabled() && animator->Controller() != nullptr &&
       animatorLayer < animator->LayerCount()) {
     for (int upper = animator->LayerCount() - 1; upper > animatorLayer; --upper) {
@@ -77,7 +83,7 @@ FigureAction FigureRenderer::CurrentAction() const {
 }
 
 FigurePose FigureRenderer::CurrentPose() const {
-  const Animator* animator = GetComponent<Animator>();
+  const Animator* animator = PosingAnimator();
   if (animator != nullptr && animator->Enabled() && animator->Controller() != nullptr &&
       animatorLayer >= 0 && animatorLayer < animator->LayerCount()) {
     // The topmost weighted layer above ours that plays a strike shows it.
@@ -171,6 +177,7 @@ void FigureRenderer::Fields(FieldVisitor& fields) {
   fields.Field("runSpeed", runSpeed);
   fields.Field("strideLength", strideLength);
   fields.Field("castShadows", castShadows);
+  fields.Field("animatorObject", animatorObject);
 }
 
 void FigureRenderer::OnEnable() {

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/math.h"
 #include "engine/render/figure_pose.h"
 
 namespace engine {
+
+class Animator;
 
 struct FigureStyle {
   float height = 1.8f;     // metres, feet to the top of the head
@@ -42,6 +45,9 @@ class FigureRenderer : public Component {
   float runSpeed = 3.5f;      // m/s: from this on it runs
   float strideLength = 1.6f;  // metres per walk or run cycle at the measured speed
   bool castShadows = true;
+  // The object whose Animator poses the figure; empty: the figure's own object. Lets a model
+  // object that tilts or turns on its own show the animation of the character it belongs to.
+  ObjectRef animatorObject;
 
   // The action and pose the figure shows now. Any phase; reads the Animator as it is.
   FigureAction CurrentAction() const;
@@ -59,6 +65,7 @@ class FigureRenderer : public Component {
   void OnLateFrame() override;
 
  private:
+  const Animator* PosingAnimator() const;
   // The action by speed, and the cycle time that goes with it.
   FigureAction LocomotionAction() const;
 

@@ -39,7 +39,6 @@ const std::map<std::string, VoidOperation, std::less<>>& VoidOperations() {
   static const std::map<std::string, VoidOperation, std::less<>> table = {
       {"OnFastMove", &UiManager::OnFastMove},
       {"On_Flying_Up", &UiManager::On_Flying_Up},
-      {"On_Flying_Down", &UiManager::On_Flying_Down},
       {"CreateRope", &UiManager::CreateRope},
       {"Eyes", &UiManager::Eyes},
       {"OnPauseAndResume", &UiManager::OnPauseAndResume},
@@ -105,6 +104,19 @@ bool HudButtonBinder::Bind(engine::UiButton& button) {
     const IntOperation op = it->second;
     button.AddListener([hud, op, value] {
       if (UiManager* h = hud.Get()) (h->*op)(value);
+    });
+    return true;
+  }
+  if (operation == "On_Flying_Down") {
+    // The fly button: holding it takes off and climbs, letting go lets the robot sink.
+    button.AddPressListener([hud](bool pressed) {
+      UiManager* h = hud.Get();
+      if (h == nullptr) return;
+      if (pressed) {
+        h->On_Flying_Down();
+      } else {
+        h->On_Flying_Up();
+      }
     });
     return true;
   }

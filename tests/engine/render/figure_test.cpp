@@ -198,4 +198,31 @@ TEST_F(FigureTest, AStrikeOnAnUpperLayerShowsOverTheBody) {
       << "a layer without weight shows nothing";
 }
 
+TEST_F(FigureTest, AModelObjectShowsTheAnimationOfTheObjectItNames) {
+  auto& animation = world.AddSystem<engine::AnimationSystem>();
+  const nlohmann::json clip = {
+      {"length_s", 1.0}, {"loop", true}, {"events", nlohmann::json::array()}};
+  const auto errors = animation.Library().Load(
+      {{"name", "Hero"},
+       {"parameters", nlohmann::json::array()},
+       {"layers",
+        {{{"name", "Base"},
+          {"states", {{{"name", "Idle"}, {"clip", clip}}, {{"name", "Kick"}, {"clip", clip}}}},
+          {"transitions", nlohmann::json::array()}}}}},
+      "hero.json");
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  engine::Object& hero = world.CreateObject("Hero");
+  auto& animator = hero.AddComponent<engine::Animator>();
+  animator.controllerName = "Hero";
+  engine::Object& model = world.CreateObject("Model", &hero);  // a pivot that tilts on its own
+  auto& figure = model.AddComponent<FigureRenderer>();
+  figure.animatorObject.path = "Hero";
+  figure.animatorObject.object = &hero;
+  Step();
+  animator.Play("Kick", 0, 0.5f);
+  EXPECT_EQ(figure.CurrentAction(), FigureAction::Kick);
+  figure.animatorObject.object.Reset();  // the named object is gone: it falls back on speed
+  EXPECT_EQ(figure.CurrentAction(), FigureAction::Idle);
+}
+
 }  // namespace
