@@ -121,6 +121,14 @@ void UiManager::ShowHealth() {
 
 void UiManager::OnCreate() {
   IsStart = false;
+  // A level that ended in mid-flight, on a rope or holding a car would otherwise start the next
+  // one with strikes, switching and the ground check blocked for good: every hero starts on foot.
+  IsRopeCreating = false;
+  IsFly = false;
+  IsFastMove = false;
+  IsClimbing = false;
+  IsPick = false;
+  RopeManager::IsRopeCreated = false;
   GetWorld().GetTime().SetTimeScale(1.0f);
   uiManagerproperties.playerHealth = 100.0f;
   ShowHealth();

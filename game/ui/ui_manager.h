@@ -45,7 +45,8 @@ class UiManager : public engine::Component,
   bool isMissionComplete = false;
 
   void Fields(engine::FieldVisitor& fields) override;
-  // Clears IsStart, sets the time scale to 1 and the health to 100.
+  // Clears IsStart and the heroes' state flags (flight, rope, climb, pick-up, fast move), sets
+  // the time scale to 1 and the health to 100.
   void OnCreate() override;
   // Marks the player alive and starts the gameplay music.
   void OnStart() override;

@@ -2,9 +2,11 @@
 // the level controller. Plain static fields, read and written directly on the main thread;
 // nothing is notified of a change, every reader tests a value when it acts.
 //
-// Lifetime: all false or 0 when the program starts. The HUD resets exactly two of them: IsStart
-// when the gameplay scene's HUD is created, IsPlayerAlive when that scene starts. Every other
-// value keeps what it held when the previous scene ended, across replays and menu visits.
+// Lifetime: all false or 0 when the program starts. When the gameplay scene's HUD is created it
+// clears IsStart and the heroes' state flags (IsRopeCreating, IsFly, IsFastMove, IsClimbing, IsPick
+// and RopeManager::IsRopeCreated), so a level that ended in mid-flight does not leave the next one
+// unplayable; IsPlayerAlive is set when that scene starts. totalEnemies and timeLeft keep what
+// they held until the level sets them.
 //
 // This declares only the shared statics; the HUD component itself (same class) is built on top.
 #pragma once

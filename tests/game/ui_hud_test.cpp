@@ -120,6 +120,22 @@ TEST_F(HudTest, CreationAndStartSetTheLevelUp) {
   EXPECT_EQ(Text(hud->uiManagerproperties.timer), "scene text") << "no time passes before start";
 }
 
+TEST_F(HudTest, ALevelEndedInMidFlightLeavesTheNextOneOnFoot) {
+  // The level ended with the robot flying, the rope hero on a rope and the monster holding a car.
+  for (bool* flag : {&game::UiManager::IsFly, &game::UiManager::IsClimbing,
+                     &game::UiManager::IsPick, &game::UiManager::IsFastMove,
+                     &game::UiManager::IsRopeCreating, &game::RopeManager::IsRopeCreated}) {
+    *flag = true;
+  }
+  world.CreateObject("NextLevelsHud").AddComponent<UiManager>();
+  EXPECT_FALSE(game::UiManager::IsFly) << "else no strike or switch would ever work again";
+  EXPECT_FALSE(game::UiManager::IsClimbing);
+  EXPECT_FALSE(game::UiManager::IsPick);
+  EXPECT_FALSE(game::UiManager::IsFastMove);
+  EXPECT_FALSE(game::UiManager::IsRopeCreating);
+  EXPECT_FALSE(game::RopeManager::IsRopeCreated);
+}
+
 TEST_F(HudTest, TheTimerCountsAfterTheSubtractionAndFailsAtZero) {
   game::UiManager::IsStart = true;
   game::UiManager::timeLeft = 600.0f;
