@@ -17,6 +17,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -108,8 +109,16 @@ inline WaitNextFrame NextFrame() {
   return {};
 }
 // Checked once a frame, at routine time; continues at once if already true.
-inline WaitCondition WaitUntil(std::function<bool()> condition) {
-  return {std::move(condition)};
+//
+// The condition must be trivially destructible: a lambda that captures references or pointers
+// ([this], [&]), not one that captures by copy something that owns memory (a string, a handle
+// with shared state). The compiler we build with destroys such a lambda's captures twice when the
+// lambda is a temporary inside a co_await; keep owned values in the component instead.
+template <class Condition>
+WaitCondition WaitUntil(Condition condition) {
+  static_assert(std::is_trivially_destructible_v<Condition>,
+                "WaitUntil: capture references or pointers only (see routine.h)");
+  return {std::function<bool()>(std::move(condition))};
 }
 
 }  // namespace engine

@@ -5,10 +5,11 @@
 // status and an answer within the size cap; in every other case Text() is empty and Error() says
 // why (unreachable, timed out, HTTP 404, answer too large, not an http/https URL, ...).
 //
-// Waiting from a routine (the request completes while WebRequests::Poll runs in the frame loop):
-//   WebRequest request = web.Get("https://example.invalid/where");
-//   co_await WaitUntil([request] { return request.IsDone(); });
-//   if (request.Succeeded()) Use(request.Text());
+// Waiting from a routine (the request completes while WebRequests::Poll runs in the frame loop),
+// with the handle kept in a member of the component (WaitUntil's condition captures only `this`):
+//   request_ = web.Get("https://example.invalid/where");
+//   co_await WaitUntil([this] { return request_.IsDone(); });
+//   if (request_.Succeeded()) Use(request_.Text());
 #pragma once
 
 #include <memory>
