@@ -27,6 +27,7 @@ constexpr float kCloseIn = 1.2f;
 // A path corner nearer than this (m) counts as reached: steer for the one after it.
 constexpr float kCornerReached = 0.4f;
 constexpr double kStrikeInterval = 0.45;  // seconds between strikes
+constexpr double kLeavePatience = 3.0;    // seconds between taps on next or replay
 
 bool Visible(const engine::ObjectRef& ref) {
   const engine::Object* o = ref.Get();
@@ -49,17 +50,44 @@ void Autoplay::Act(engine::World& world) {
     menuHeld_.clear();
     return;  // one action a frame, as fingers do
   }
+  // A house ad covers the screen: close it, as a player would.
+  if (ui->FindReachableByName("HouseAdClose") != nullptr) return Click(world, "HouseAdClose");
   if (world.Scenes().ActiveScene().name == "MainMenu") return Menu(world);
   if (world.Scenes().ActiveScene().name != "Gameplay") return;
-  auto* hud = world.FindComponent<game::ui::UiManager>(true);
-  auto* controller = world.FindComponent<game::GameController>(true);
+  Refresh(world);
+  auto* hud = hud_.Get();
+  auto* controller = controller_.Get();
   if (hud == nullptr || controller == nullptr) return;
   const auto& menus = hud->uiManagerproperties.menus;
-  if (menus.size() > 0 && Visible(menus[0])) return Click(world, "OnNextClicked");
-  if (menus.size() > 1 && Visible(menus[1])) return Click(world, "OnReplayClicked");
+  if (menus.size() > 0 && Visible(menus[0])) return Leave(world, "OnNextClicked");
+  if (menus.size() > 1 && Visible(menus[1])) return Leave(world, "OnReplayClicked");
   if (menus.size() > 2 && Visible(menus[2])) return Click(world, "OnPauseAndResume");
   if (Visible(controller->messagePopup)) return Click(world, "OnUnderstandClick");
   Fight(world);
+}
+
+void Autoplay::Leave(engine::World& world, const char* name) {
+  // One tap, then patience while the loading panel works, as a player would wait.
+  const double now = world.GetTime().UnscaledTime();
+  if (now < nextLeave_) return;
+  nextLeave_ = now + kLeavePatience;
+  Click(world, name);
+}
+
+void Autoplay::Refresh(engine::World& world) {
+  // The scene's parts are looked up once per scene (and again while one is missing): searching
+  // every object each frame would cost more than the rest of a headless frame.
+  const std::size_t scenes = world.Scenes().History().size();
+  if (scenes == scenesSeen_ && hud_ && controller_ && roster_) return;
+  scenesSeen_ = scenes;
+  hud_ = world.FindComponent<game::ui::UiManager>(true);
+  controller_ = world.FindComponent<game::GameController>(true);
+  roster_ = world.FindComponent<game::PlayerManager>();
+  camera_ = world.FindComponent<packages::ThirdPersonCamera>();
+  enemies_.clear();
+  for (game::EnemyFSM* enemy : world.FindComponents<game::EnemyFSM>(true)) {
+    enemies_.emplace_back(enemy);
+  }
 }
 
 void Autoplay::Menu(engine::World& world) {
@@ -83,8 +111,9 @@ void Autoplay::Menu(engine::World& world) {
 }
 
 void Autoplay::Fight(engine::World& world) {
+  auto* ui = world.GetSystem<engine::UiSystem>();
   auto* input = world.GetSystem<engine::InputSystem>();
-  auto* roster = world.FindComponent<game::PlayerManager>();
+  auto* roster = roster_.Get();
   if (input == nullptr || roster == nullptr) return;
   engine::VirtualControl& stick = input->Control("PlayerControl");
   const engine::Transform* hero = roster->GetCurrentPlayer();
@@ -99,8 +128,9 @@ void Autoplay::Fight(engine::World& world) {
   const game::EnemyFSM* target = nullptr;
   engine::NavPath route;
   float best = std::numeric_limits<float>::max();
-  for (const game::EnemyFSM* enemy : world.FindComponents<game::EnemyFSM>()) {
-    if (!enemy->alive) continue;
+  for (const engine::Handle<game::EnemyFSM>& handle : enemies_) {
+    const game::EnemyFSM* enemy = handle.Get();
+    if (enemy == nullptr || !enemy->alive) continue;
     const engine::Vec3 at = enemy->GetTransform().Position();
     engine::NavPath path;
     if (navigation != nullptr) path = navigation->FindPath(from, at);
@@ -133,7 +163,7 @@ void Autoplay::Fight(engine::World& world) {
   engine::Vec3 toward = waypoint - from;
   toward.y = 0.0f;
   engine::Vec3 forward = engine::kForward, right = engine::kRight;
-  if (const auto* camera = world.FindComponent<packages::ThirdPersonCamera>()) {
+  if (const auto* camera = camera_.Get()) {
     forward = camera->GetTransform().Forward();
     forward.y = 0.0f;
     forward = engine::Normalized(forward);
@@ -146,11 +176,15 @@ void Autoplay::Fight(engine::World& world) {
     // Close: a light touch keeps the hero facing the enemy.
     stick.SetAxes(glm::dot(direction, right) * 0.05f, glm::dot(direction, forward) * 0.05f);
   }
-  if (reach > kStrikeRange) return;
-  // In reach: strike on a steady beat.
   const double now = world.GetTime().UnscaledTime();
+  if (reach > kStrikeRange) return;
+  // In reach: strike on a steady beat, with the strike buttons the form shows.
   if (now < nextStrike_) return;
   nextStrike_ = now + kStrikeInterval;
+  if (ui->FindReachableByName("OnPunch_Clicked") == nullptr) {
+    Click(world, "OnPunchAttack");  // the monster's strikes
+    return;
+  }
   Click(world, (strikes_++ % 3 == 2) ? "OnKick_Clicked" : "OnPunch_Clicked");
 }
 

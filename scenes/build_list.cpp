@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
+#include "game/ads/ads_report.h"
 #include "scenes/content.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/report.h"
@@ -13,11 +14,14 @@ engine::ScenePlan StartupPlan(engine::World&) {
   engine::ScenePlan plan;
   plan.steps.push_back([] {});
   plan.build = [](engine::World& world) {
-    // Its loading screen goes on to the main menu by itself.
-    if (const engine::ObjectTemplate* t = world.Templates().Find("StartupLoading")) {
-      world.Instantiate(*t);
-    } else {
-      engine::Log::Warning("Startup: no template \"StartupLoading\"");
+    // Its loading screen goes on to the main menu by itself. The ads component keeps itself
+    // across loads from the first start-up; the copies of later start-ups remove themselves.
+    for (const char* name : {"AdsManager", "StartupLoading"}) {
+      if (const engine::ObjectTemplate* t = world.Templates().Find(name)) {
+        world.Instantiate(*t);
+      } else {
+        engine::Log::Warning("Startup: no template \"", name, "\"");
+      }
     }
   };
   return plan;
@@ -53,6 +57,7 @@ std::vector<std::string> RegisterContent(engine::World& world) {
 
 void AddToReport(const engine::World& world, nlohmann::json& report) {
   AddGameSections(world, report);
+  game::AddAdsToReport(world, report);
 }
 
 }  // namespace scenes

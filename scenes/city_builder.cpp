@@ -5,7 +5,9 @@
 
 #include "engine/physics/body.h"
 #include "engine/physics/box_collider.h"
+#include "engine/platform/log.h"
 #include "engine/render/shape_renderer.h"
+#include "game/npc/car_fsm.h"
 
 namespace scenes {
 namespace {
@@ -44,6 +46,63 @@ const KindLook& LookOf(std::string_view kind) {
   return kLooks[0];
 }
 
+// A route as the cars read it: an object at the first point with one child per further point,
+// so the route, built from its parent's hierarchy, runs in the data's order.
+engine::Object& BuildRoute(engine::World& world, const game::TrafficRoute& route,
+                           engine::Object& parent) {
+  engine::Object& first = world.CreateObject("Route_" + route.name, &parent);
+  first.GetTransform().SetPosition(route.points.front());
+  for (std::size_t i = 1; i < route.points.size(); ++i) {
+    engine::Object& point = world.CreateObject("Point_" + std::to_string(i), &first);
+    point.GetTransform().SetPosition(route.points[i]);
+  }
+  return first;
+}
+
+// The routes' cars, each on its start point facing the next one. They are made under an
+// inactive holder so their routes are in place before their CarFSM's creation builds the route;
+// the holder is activated once they all are.
+void BuildTraffic(engine::World& world, const game::CityLayout& city) {
+  engine::Object& routes = world.CreateObject("TrafficRoutes");
+  engine::Object& traffic = world.CreateObject("Traffic");
+  traffic.SetActive(false);
+  for (const game::TrafficRoute& route : city.trafficRoutes) {
+    if (route.cars.empty() || route.points.size() < 2) continue;
+    engine::Object& first = BuildRoute(world, route, routes);
+    const int count = static_cast<int>(route.points.size());
+    for (std::size_t c = 0; c < route.cars.size(); ++c) {
+      const game::TrafficCarSpot& spot = route.cars[c];
+      const engine::ObjectTemplate* t = world.Templates().Find(spot.carTemplate);
+      if (t == nullptr) {
+        engine::Log::Warning(city.file, ": /trafficRoutes/", route.name, "/cars/", c,
+                             ": no template \"", spot.carTemplate, "\"; the car is left out");
+        continue;
+      }
+      const int next = (spot.startPoint + 1) % count;
+      const engine::Vec3 at = route.points[static_cast<std::size_t>(spot.startPoint)];
+      engine::Vec3 ahead = route.points[static_cast<std::size_t>(next)] - at;
+      ahead.y = 0.0f;
+      const engine::Quat facing =
+          engine::SqrLength(ahead) > 0.0f ? engine::LookRotation(ahead) : engine::kIdentity;
+      engine::Object& car = world.Instantiate(*t, at, facing, &traffic);
+      car.SetName(spot.carTemplate + "_" + route.name + "_" + std::to_string(c));
+      auto* fsm = car.GetComponent<game::CarFSM>();
+      if (fsm == nullptr) {
+        engine::Log::Warning(city.file, ": template \"", spot.carTemplate,
+                             "\" has no CarFSM; it stands where it is");
+        continue;
+      }
+      fsm->carSettings.IsUseWayPoint = false;
+      fsm->carSettings.wayPointParent.object = &first;
+      fsm->carSettings.wayPointIndx = next;
+      // A route that does not loop ends the drive at its last point.
+      fsm->carSettings.IsEnemyCar = !route.loop;
+      fsm->StartingWait = spot.startingWait;
+    }
+  }
+  traffic.SetActive(true);
+}
+
 }  // namespace
 
 engine::Object& BuildCity(engine::World& world, const game::CityLayout& city) {
@@ -74,6 +133,7 @@ engine::Object& BuildCity(engine::World& world, const game::CityLayout& city) {
     shape.color = {0.75f, 0.12f, 0.12f, 1};
     car.SetActive(vehicle.active);
   }
+  BuildTraffic(world, city);
   return root;
 }
 

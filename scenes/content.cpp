@@ -12,12 +12,14 @@
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
+#include "game/ads/register.h"
 #include "game/core/game_layers.h"
 #include "game/game_core_types.h"
 #include "game/heroes/register.h"
 #include "game/npc/register.h"
 #include "game/ui/menu_register.h"
 #include "game/ui/register.h"
+#include "packages/adsdk/register.h"
 #include "packages/character/register.h"
 #include "packages/controls/register.h"
 #include "packages/tween/register.h"
@@ -62,11 +64,13 @@ void RegisterTypes(engine::World& world) {
   packages::RegisterTweenTypes(types);
   packages::RegisterCharacterTypes(types);
   packages::RegisterControlsTypes(types);
+  packages::RegisterAdSdkTypes(types);
   game::RegisterGameCoreTypes(types);
   game::RegisterHeroTypes(types);
   game::RegisterNpcTypes(types);
   game::RegisterHudTypes(types);
   game::RegisterMenuTypes(types);
+  game::RegisterAdsTypes(types);
 }
 
 void NameLayers(engine::LayerTable& layers) {
@@ -84,7 +88,7 @@ std::vector<std::string> LoadData(engine::World& world) {
       Append(errors, audio->Clips().LoadFile(file));
     }
   }
-  for (const char* folder : {"templates", "enemies", "rig", "hud", "menu"}) {
+  for (const char* folder : {"templates", "enemies", "rig", "hud", "menu", "ads"}) {
     for (const std::string& file : JsonFiles(data / folder)) {
       Append(errors, world.Templates().LoadFile(file, world.Types(), world.Layers()));
     }

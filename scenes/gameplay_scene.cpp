@@ -9,10 +9,12 @@
 #include "engine/navigation/navigation_system.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
 #include "engine/ui/ui_button.h"
 #include "game/mission/city_layout.h"
 #include "game/mission/game_controller.h"
 #include "game/mission/level_data.h"
+#include "game/rope_flight/rope_generator.h"
 #include "packages/character/third_person_camera.h"
 #include "scenes/city_builder.h"
 #include "scenes/content.h"
@@ -72,6 +74,19 @@ void Build(GameplayLoad& load, engine::World& world) {
   camera.AddComponent<engine::Camera>();
   camera.AddComponent<engine::AudioListener>();
   auto& follow = camera.AddComponent<packages::ThirdPersonCamera>();
+  // The rope hero's caster aims through this camera; its line is an object of its own, so the
+  // rope is drawn in world space whatever the camera does. The rig it names comes later.
+  engine::Object& ropeLine = world.CreateObject("RopeLine");
+  auto& line = ropeLine.AddComponent<engine::LineRenderer>();
+  line.SetPositionCount(2);
+  line.width = 0.04f;
+  line.color = {0.92f, 0.92f, 0.86f, 1.0f};
+  auto& rope = camera.AddComponent<game::RopeGenerator>();
+  rope.ropeHeroManager.path = "/RopeHero";
+  rope.lineStartPoint.path = "/RopeHero/RopeOrigin";
+  rope.linePath.path = ropeLine.Name();
+  rope.linePath.object = &ropeLine;
+  rope.hitPointObj = "HeroPunchEffect";  // a spark burst at the anchor that removes itself
 
   // The intro tour moves this camera and switches it off when the tour ends.
   engine::Object& introCamera = world.CreateObject("IntroCamera");

@@ -88,6 +88,12 @@ void SceneManager::Update() {
 }
 
 void SceneManager::Activate(SceneLoad& load) {
+  for (const std::shared_ptr<SceneLoad>& stale : pending_) {
+    stale->cancelled_ = true;
+    Log::Info("Scene load of \"", stale->sceneName_, "\" cancelled: \"", load.sceneName_,
+              "\" came first");
+  }
+  pending_.clear();
   for (auto& entry : world_.systems_)
     entry.system->OnSceneUnloading();
   world_.UnloadSceneObjects();

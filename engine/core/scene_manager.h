@@ -33,6 +33,8 @@ class SceneLoad {
  public:
   float Progress() const;
   bool IsDone() const { return done_; }
+  // Another load switched scenes first: this one will never run (see LoadSceneAsync).
+  bool IsCancelled() const { return cancelled_; }
   bool AllowSceneActivation() const { return allowActivation_; }
   void SetAllowSceneActivation(bool allow) { allowActivation_ = allow; }
   const std::string& SceneName() const { return sceneName_; }
@@ -46,6 +48,7 @@ class SceneLoad {
   std::size_t stepsDone_ = 0;
   bool allowActivation_ = true;
   bool done_ = false;
+  bool cancelled_ = false;
 };
 
 struct SceneInfo {
@@ -67,7 +70,10 @@ class SceneManager {
   SceneInfo ActiveScene() const { return active_; }
 
   // Starts loading a scene of the build list; null (and a warning) for a name or index not in it.
-  // Loads run one after the other in the order they were started.
+  // Loads run one after the other in the order they were started. When one of them switches
+  // scenes, the others still pending are cancelled: they were asked for by the scene that just
+  // went (a button tapped twice, say), and one held for activation by a requester that no longer
+  // exists would otherwise hold every later load behind it for good.
   std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
   std::shared_ptr<SceneLoad> LoadSceneAsync(int buildIndex);
   // Loads and switches at once, running every step now (start-up, tests).

@@ -101,6 +101,16 @@ void CheckCity(const CityLayout& city, std::vector<std::string>& errors) {
         error(at + "/points/" + std::to_string(i), Point(route.points[i]) + " is not on a road");
       }
     }
+    for (std::size_t c = 0; c < route.cars.size(); ++c) {
+      const TrafficCarSpot& car = route.cars[c];
+      const std::string carAt = at + "/cars/" + std::to_string(c);
+      if (car.carTemplate.empty()) error(carAt + "/template", "is empty");
+      if (car.startPoint < 0 || static_cast<std::size_t>(car.startPoint) >= route.points.size()) {
+        error(carAt + "/startPoint", std::to_string(car.startPoint) + " is outside the route's " +
+                                         std::to_string(route.points.size()) + " points");
+      }
+      if (car.startingWait < 0.0f) error(carAt + "/startingWait_s", "must be 0 or more");
+    }
   }
   for (std::size_t v = 0; v < city.vehicles.size(); ++v) {
     const CityVehicle& vehicle = city.vehicles[v];

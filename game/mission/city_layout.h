@@ -9,11 +9,15 @@
 //     "boxes": [ { "name": "Tower_3", "kind": "Building", "tag": "Building",
 //                  "position": [x, y, z],        (the box's centre)
 //                  "size": [x, y, z] } ],        (full extents, all above 0)
-//     "trafficRoutes": [ { "name": "Ring", "loop": true, "points": [[x, y, z], ...] } ],
+//     "trafficRoutes": [ { "name": "Ring", "loop": true, "points": [[x, y, z], ...],
+//                          "cars": [ { "template": "TrafficCar", "startPoint": 0,
+//                                      "startingWait_s": 1.5 } ] } ],   (cars optional)
 //     "vehicles": [ { "name": "ChaseCar_1", "position": [x, y, z], "rotation": [x, y, z],
 //                     "size": [x, y, z], "active": false } ] }
 // The kind says what the box is and fixes its tag (CityKindTag); a roof sits on the top face of
-// a building; every traffic way point lies on a road.
+// a building; every traffic way point lies on a road. A route's cars stand on their start points
+// facing the next one, drive the route in order and, on a route that does not loop, stop at its
+// end until something stops and releases them (they then drive it again from the first point).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -49,15 +53,30 @@ struct CityBox {
   }
 };
 
+// A traffic car placed on a route when the scene is built.
+struct TrafficCarSpot {
+  std::string carTemplate = "TrafficCar";  // an object template carrying a CarFSM
+  int startPoint = 0;                      // index of the route point the car stands on
+  float startingWait = 0.0f;               // seconds before it sets off
+
+  void Fields(engine::FieldVisitor& fields) {
+    fields.Field("template", carTemplate);
+    fields.Field("startPoint", startPoint);
+    fields.Field("startingWait_s", startingWait);
+  }
+};
+
 struct TrafficRoute {
   std::string name;
   bool loop = true;  // the last point leads back to the first
   std::vector<engine::Vec3> points;
+  std::vector<TrafficCarSpot> cars;
 
   void Fields(engine::FieldVisitor& fields) {
     fields.Field("name", name);
     fields.Field("loop", loop);
     fields.Field("points", points);
+    fields.Field("cars", cars);
   }
 };
 

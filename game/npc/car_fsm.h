@@ -1,23 +1,50 @@
 // A traffic car: drives its route of way points on the navigation mesh, stops while its detectors
 // see something in the way and drives on 5 seconds later. Heroes and blasts stop a car for good by
 // clearing carSettings.IsDrivable and switching its navigation agent off (see traffic_release.h).
+//
+// Object layout the component expects (see data/templates/traffic.json): on the root a NavAgent,
+// a Body held upright by its constraints, a box collider, the tag "Car" and up to three
+// Detectors; children for the four wheels, each with a packages::RotationTween (the wheel-spin
+// animation, off while standing), and one with the engine's AudioSource.
+//
+// Lifecycle:
+// - OnCreate (the first activation): unless IsUseWayPoint, the route is built from wayPointParent
+//   (SetupWayPoint). Code that builds a car fills carSettings before its object first activates.
+// - OnStart: the start-up routine looks up the agent, sets IsDrivable, waits StartingWait seconds
+//   of game time and starts CarBehaviourFSM, one step of currentState per frame (routine phase)
+//   while IsDrivable is set. Once IsDrivable is cleared the machine ends and never starts again.
+// - currentState is written by the car's own detectors (STOP, and PATROL five seconds later).
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
 #include "game/core/car_state.h"
 
 namespace engine {
+class AudioSource;
 class NavAgent;
+}  // namespace engine
+
+namespace packages {
+class RotationTween;
 }
 
 namespace game {
 
 class CarFSM : public engine::Component {
  public:
+  // A route point closer than this (scene units, in three dimensions) counts as reached.
+  static constexpr float kSwitchPointDistance = 3.5f;
+  // Engine sound volumes: idling while stopped, full while driving, silent once destroyed.
+  static constexpr float kIdleVolume = 0.3f;
+  static constexpr float kDriveVolume = 1.0f;
+
   struct CarSetting {
     float stopSpeed = 0.0f;
     float patrolSpeed = 3.5f;
@@ -47,6 +74,41 @@ class CarFSM : public engine::Component {
   float StartingWait = 0.0f;               // seconds before the car starts driving
 
   void Fields(engine::FieldVisitor& fields) override;
+  void OnCreate() override;
+  void OnStart() override;
+
+  // Appends to wayPoints every active object of wayPointParent's hierarchy, the parent first,
+  // then its descendants depth first, and reverses the whole list when isReverseOrder is set.
+  void SetupWayPoint();
+  // The start-up routine: agent, IsDrivable, StartingWait, then CarBehaviourFSM.
+  engine::Routine StartUp();
+  engine::Routine CarBehaviourFSM();
+  // One step of each state; CarBehaviourFSM calls the current state's.
+  void OnStopCar();
+  void OnPatrolCar();
+  void OnAlertCar();
+  void OnDestroyCar();
+  // Route following, for the PATROL and ALERT steps.
+  void OnMoveCar();
+  // Enables or disables all four wheel spins.
+  void OnEnableWheel(bool _active);
+  float CalculateDistance(const engine::Vec3& _current, const engine::Vec3& _target) const;
+
+  // Whether the wheel-spin animation runs: the left front wheel's tween is enabled and its
+  // object active (it stands for all four).
+  bool IsWheelSpinning();
+  // The engine's sound source, or null.
+  engine::AudioSource* Sound();
+
+ private:
+  packages::RotationTween* Wheel(engine::ObjectRef& ref);
+  void SetVolume(float volume);
+  // Speed and turning speed of the driving states.
+  void Drive(float speed, float turnSpeed);
+  // Warnings, once at start, for the partners a drivable car needs.
+  void CheckPartners();
+
+  std::optional<engine::Vec3> requested_;  // the route point last handed to the agent
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
-// Names under which data (object templates, scenes) may use the enemy components: "EnemyFSM",
-// "EnemyPunchManager", "BatManager".
+// Names under which data (object templates, scenes) may use the city's components, by their class
+// names: enemies ("EnemyFSM", "EnemyPunchManager", "BatManager"), guards and their weapons,
+// civilians, traffic cars and their detectors, blasts and grenades.
 #pragma once
 
 namespace engine {

@@ -9,8 +9,9 @@ namespace game {
 
 bool TakeOutOfTraffic(engine::Object& car, BodyRelease release) {
   auto* agent = car.GetComponent<engine::NavAgent>();
-  if (agent == nullptr) return false;
-  if (auto* fsm = car.GetComponent<CarFSM>()) fsm->carSettings.IsDrivable = false;
+  auto* fsm = car.GetComponent<CarFSM>();
+  if (agent == nullptr || fsm == nullptr) return false;
+  fsm->carSettings.IsDrivable = false;
   if (release == BodyRelease::FreeConstraints) {
     if (auto* body = car.GetComponent<engine::Body>()) {
       body->SetConstraints(engine::BodyConstraints::None);

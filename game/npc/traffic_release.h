@@ -11,7 +11,8 @@ namespace game {
 
 enum class BodyRelease : int { KeepConstraints, FreeConstraints };
 
-// Does nothing and returns false when `car` has no navigation agent (a parked car or a prop).
+// Does nothing and returns false unless `car` has both a navigation agent and a CarFSM: a parked
+// car or a prop has no agent, and an enemy caught in the blast has no CarFSM and keeps walking.
 // With FreeConstraints the car's body, if any, loses every position and rotation constraint.
 bool TakeOutOfTraffic(engine::Object& car, BodyRelease release);
 

@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* kPlayerControl = "PlayerControl";
 constexpr const char* kCameraControl = "CameraControl";
+// The package controller's input dead zone: below it the stick counts as released.
+constexpr float kStickDeadZone = 0.05f;
 
 }  // namespace
 
@@ -46,8 +48,21 @@ engine::Routine HeroController::Wait() {
 }
 
 void HeroController::CheckGround() {
-  if (GroundSuspended()) return;
-  ThirdPersonController::CheckGround();
+  if (!GroundSuspended()) {
+    ThirdPersonController::CheckGround();
+    return;
+  }
+  // The grounded state stays as it was when the suspension began, but the friction choice keeps
+  // following the stick: otherwise a robot that took off standing (Max, which stops the body
+  // every step) could not be steered for the whole flight.
+  if (isGrounded) {
+    if (isJumping) {
+      frictionMode = packages::FrictionMode::None;
+    } else {
+      frictionMode = inputMagnitude < kStickDeadZone ? packages::FrictionMode::Max
+                                                     : packages::FrictionMode::Normal;
+    }
+  }
 }
 
 void HeroController::SlideOnSteepGround() {
@@ -66,7 +81,7 @@ void HeroController::UpdateAnimator() {
 }
 
 float HeroController::SelectSpeed(float magnitude) {
-  if (!UiManager::IsFly || isStrafing || (isSprinting && magnitude > 0.05f)) {
+  if (!UiManager::IsFly || isStrafing || (isSprinting && magnitude > kStickDeadZone)) {
     return ThirdPersonController::SelectSpeed(magnitude);
   }
   return BandSpeed(freeSpeed, magnitude, kFlightSpeedFactor, kFlightSpeedFactor);

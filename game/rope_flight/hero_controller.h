@@ -1,8 +1,9 @@
 // The heroes' third-person controller: the package controller with the game's changes. It
 // suspends the ground check and sliding while the hero flies, hangs on a rope, super-jumps or
-// climbs; stops air control during a super jump; drives the locomotion animation only while the
-// hero lives; multiplies the free walking and running speeds by 5 in flight; reads movement from
-// the joystick "PlayerControl" (zero while dead) and turns the follow camera from the touch pad
+// climbs (the grounded state stays as it was, while the friction choice still follows the stick);
+// stops air control during a super jump; drives the locomotion animation only while the hero
+// lives; multiplies the free walking and running speeds by 5 in flight; reads movement from the
+// joystick "PlayerControl" (zero while dead) and turns the follow camera from the touch pad
 // "CameraControl"; and adds the super-jump operation SJump, with a short Wait after every jump.
 #pragma once
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/core/site_address.h"
+
 namespace game::ui {
 
 namespace {
@@ -9,11 +11,6 @@ namespace {
 bool IsUnreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
          c == '.' || c == '_' || c == '~';
-}
-
-bool IsHostCharacter(char c) {
-  const bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-  return alnum || c == '.' || c == '-' || c == ':';
 }
 
 }  // namespace
@@ -36,19 +33,9 @@ std::string PercentEncode(std::string_view value) {
 }
 
 std::string StorePageUrl(std::string_view host, std::string_view path, std::string_view id) {
-  std::string_view scheme = "https://";
-  for (const std::string_view prefix :
-       {std::string_view("http://"), std::string_view("https://")}) {
-    if (host.substr(0, prefix.size()) == prefix) {
-      scheme = prefix;
-      host.remove_prefix(prefix.size());
-      break;
-    }
-  }
-  if (host.empty() || !std::all_of(host.begin(), host.end(), IsHostCharacter)) return {};
-  std::string url(scheme);
-  url.append(host).append(path).append("?id=").append(PercentEncode(id));
-  return url;
+  std::string url = SiteAddress(host);
+  if (url.empty()) return url;
+  return url.append(path).append("?id=").append(PercentEncode(id));
 }
 
 }  // namespace game::ui

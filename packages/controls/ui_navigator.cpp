@@ -44,15 +44,7 @@ std::vector<engine::UiSelectable*> UiNavigator::Candidates() const {
   std::vector<engine::UiSelectable*> found;
   const auto* ui = GetWorld().GetSystem<engine::UiSystem>();
   if (ui == nullptr) return found;
-  std::vector<const engine::Object*> roots;
-  if (scopes.empty()) {
-    roots.push_back(&GetObject());
-  } else {
-    for (const engine::ObjectRef& scope : scopes) {
-      const engine::Object* o = scope.Get();
-      if (o != nullptr && o->ActiveInHierarchy()) roots.push_back(o);
-    }
-  }
+  const std::vector<const engine::Object*> roots = ActiveRoots();
   if (roots.empty()) return found;
   ui->ForEachElement([&](const engine::UiElementView& view) {
     if (view.selectable == nullptr || !ui->Reachable(*view.selectable)) return;
@@ -162,7 +154,28 @@ void UiNavigator::ReleaseHeld(engine::UiSystem& ui, bool click) {
 
 void UiNavigator::OnDisable() {
   if (auto* ui = GetWorld().GetSystem<engine::UiSystem>()) ReleaseHeld(*ui, false);
-  hadCandidates_ = false;
+  hadRoots_ = false;
+}
+
+std::vector<const engine::Object*> UiNavigator::ActiveRoots() const {
+  std::vector<const engine::Object*> roots;
+  if (scopes.empty()) {
+    roots.push_back(&GetObject());
+    return roots;
+  }
+  for (const engine::ObjectRef& scope : scopes) {
+    const engine::Object* o = scope.Get();
+    if (o != nullptr && o->ActiveInHierarchy()) roots.push_back(o);
+  }
+  return roots;
+}
+
+bool UiNavigator::FocusUsable(const engine::UiSystem& ui, const engine::UiSelectable& focus,
+                              const std::vector<const engine::Object*>& roots) const {
+  const bool inside = std::any_of(roots.begin(), roots.end(), [&](const engine::Object* root) {
+    return Below(focus.GetObject(), *root);
+  });
+  return inside && ui.Reachable(focus);
 }
 
 void UiNavigator::OnFrame() {
@@ -173,31 +186,42 @@ void UiNavigator::OnFrame() {
   // A press held through Confirm ends with its button, as a finger lifting would.
   if (held_.Get() != nullptr && Confirming(*input, false)) ReleaseHeld(*ui, true);
 
-  const std::vector<engine::UiSelectable*> candidates = Candidates();
+  const std::vector<const engine::Object*> roots = ActiveRoots();
   engine::UiSelectable* focus = ui->Focus();
-  const bool focusOurs = focus != nullptr &&
-                         std::find(candidates.begin(), candidates.end(), focus) != candidates.end();
-  if (candidates.empty()) {
-    if (hadCandidates_) ui->SetFocus(nullptr);  // our panel closed: its focus goes with it
-    hadCandidates_ = false;
+  const bool focusUsable = focus != nullptr && FocusUsable(*ui, *focus, roots);
+  if (roots.empty()) {
+    if (hadRoots_ && focus != nullptr) ui->SetFocus(nullptr);  // our panel closed: focus goes
+    hadRoots_ = false;
     lastDirection_ = Vec2(0.0f);
     return;
   }
-  hadCandidates_ = true;
+  hadRoots_ = true;
+
+  const Vec2 direction = HeldDirection(*input);
+  const bool confirm = Confirming(*input, true);
+  const bool back = Backing(*input);
   bool gamepadConnected = false;
   for (int i = 0; i < engine::kMaxGamepads; ++i)
     gamepadConnected |= input->GamepadConnected(i);
-  if (!focusOurs) {
-    focus = nullptr;
-    if (gamepad && gamepadConnected) {
-      focus = FirstFocus(candidates);
-      ui->SetFocus(focus);
-    } else if (ui->Focus() != nullptr) {
-      ui->SetFocus(nullptr);
-    }
+  const bool wantFirstFocus = !focusUsable && gamepad && gamepadConnected;
+  if (direction == Vec2(0.0f) && !confirm && !back && !wantFirstFocus) {
+    // Nothing asked of the navigation: keep the frame cheap, drop a focus that went stale.
+    if (focus != nullptr && !focusUsable) ui->SetFocus(nullptr);
+    lastDirection_ = direction;
+    return;
   }
 
-  const Vec2 direction = HeldDirection(*input);
+  const std::vector<engine::UiSelectable*> candidates = Candidates();
+  if (candidates.empty()) {
+    if (focus != nullptr && !focusUsable) ui->SetFocus(nullptr);
+    lastDirection_ = direction;
+    return;
+  }
+  if (!focusUsable) {
+    focus = wantFirstFocus ? FirstFocus(candidates) : nullptr;
+    ui->SetFocus(focus);
+  }
+
   const float dt = GetWorld().GetTime().UnscaledDeltaTime();
   bool step = false;
   if (direction != Vec2(0.0f)) {
@@ -222,7 +246,7 @@ void UiNavigator::OnFrame() {
     ui->SetFocus(focus);
   }
 
-  if (Confirming(*input, true)) {
+  if (confirm) {
     if (focus == nullptr) {
       ui->SetFocus(FirstFocus(candidates));
     } else if (held_.Get() == nullptr) {
@@ -234,11 +258,11 @@ void UiNavigator::OnFrame() {
       }
     }
   }
-  if (Backing(*input)) {
+  if (back) {
     for (const std::string& name : backButtons) {
-      if (engine::UiSelectable* back = Named(candidates, name)) {
-        const engine::UiScreenRect rect = ui->ScreenRectOf(back->GetObject());
-        if (back->Press({rect.Center(), rect})) back->Release({rect.Center(), rect}, true);
+      if (engine::UiSelectable* target = Named(candidates, name)) {
+        const engine::UiScreenRect rect = ui->ScreenRectOf(target->GetObject());
+        if (target->Press({rect.Center(), rect})) target->Release({rect.Center(), rect}, true);
         break;
       }
     }

@@ -13,6 +13,8 @@
 // and a gamepad is connected, the first reachable of `preferred`, else the candidate nearest the
 // top-left; without a gamepad the focus appears with the first navigation input, so mouse and
 // touch players never see it. Timing uses unscaled time, so it works while the game is paused.
+// A frame with no navigation input costs one reachability check of the focus, so a HUD with a
+// navigator stays cheap.
 #pragma once
 
 #include <string>
@@ -60,11 +62,15 @@ class UiNavigator : public engine::Component {
   engine::UiSelectable* Named(const std::vector<engine::UiSelectable*>& candidates,
                               const std::string& name) const;
   void ReleaseHeld(engine::UiSystem& ui, bool click);
+  // The objects the navigation works below now (none while every scope is hidden).
+  std::vector<const engine::Object*> ActiveRoots() const;
+  bool FocusUsable(const engine::UiSystem& ui, const engine::UiSelectable& focus,
+                   const std::vector<const engine::Object*>& roots) const;
 
   engine::Handle<engine::UiSelectable> held_;  // pressed by Confirm, not yet released
   engine::Vec2 lastDirection_{0.0f};
   float repeatTimer_ = 0.0f;
-  bool hadCandidates_ = false;
+  bool hadRoots_ = false;
 };
 
 }  // namespace packages

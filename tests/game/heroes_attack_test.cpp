@@ -16,6 +16,7 @@
 #include "game/heroes/foot_manager.h"
 #include "game/heroes/hand_manager.h"
 #include "game/heroes/punch_kick_manager.h"
+#include "game/npc/car_fsm.h"
 #include "game/npc/enemy_fsm.h"
 #include "game/ui/audio_manager.h"
 #include "game_world.h"
@@ -84,13 +85,17 @@ class HeroAttackScene : public GameWorld {
     return object;
   }
 
-  // A traffic car: kinematic, held upright, steered by a navigation agent.
+  // A traffic car: kinematic, held upright, steered by a navigation agent, driving (its state
+  // machine is not under test, only its flag).
   Object& TrafficCar(const char* name, const Vec3& position) {
     Object& car = BodyBox(name, position);
     car.SetTag("Car");
     car.GetComponent<Body>()->SetKinematic(true);
     car.GetComponent<Body>()->SetConstraints(kDriving);
     car.AddComponent<engine::NavAgent>();
+    auto& fsm = car.AddComponent<game::CarFSM>();
+    fsm.SetEnabled(false);
+    fsm.carSettings.IsDrivable = true;
     return car;
   }
 
@@ -110,6 +115,9 @@ TEST_F(HeroAttackScene, AttackThrowsEveryBodyInTheSphereAwayFromTheCentreAndOutO
   Object& otherLayer = TrafficCar("OtherLayer", {0.0f, 1.0f, 2.0f});
   otherLayer.SetLayer(9);
   Object& far = TrafficCar("Far", {10.0f, 1.0f, 0.0f});
+  Object& enemy = BodyBox("Enemy", {-3.0f, 1.0f, 0.0f});  // walks on the mesh, but is no car
+  enemy.SetTag("Enemy");
+  enemy.AddComponent<engine::NavAgent>();
   Object& wall = world.CreateObject("Wall");  // a solid collider with no body
   wall.GetTransform().SetPosition({0.0f, 1.0f, 4.0f});
   wall.AddComponent<engine::BoxCollider>();
@@ -119,7 +127,9 @@ TEST_F(HeroAttackScene, AttackThrowsEveryBodyInTheSphereAwayFromTheCentreAndOutO
 
   monster.Attack(centre.GetTransform(), 6.0f, 1u << 0, 20.0f);
 
-  EXPECT_EQ(Started("CarCrash"), 4) << "once per body found";
+  EXPECT_EQ(Started("CarCrash"), 5) << "once per body found";
+  EXPECT_TRUE(enemy.GetComponent<engine::NavAgent>()->Enabled()) << "an enemy keeps its agent";
+  EXPECT_FALSE(enemy.GetComponent<Body>()->IsKinematic()) << "but is thrown like the rest";
   for (Object* car : cars) {
     SCOPED_TRACE(car->Name());
     Body& body = *car->GetComponent<Body>();
@@ -127,6 +137,7 @@ TEST_F(HeroAttackScene, AttackThrowsEveryBodyInTheSphereAwayFromTheCentreAndOutO
     EXPECT_TRUE(body.UseGravity());
     EXPECT_EQ(body.Constraints(), BodyConstraints::None);
     EXPECT_FALSE(car->GetComponent<engine::NavAgent>()->Enabled());
+    EXPECT_FALSE(car->GetComponent<game::CarFSM>()->carSettings.IsDrivable);
     const Vec3 away = engine::Normalized(car->GetTransform().Position() - Vec3(0.0f, 1.0f, 0.0f));
     ExpectNear(body.Velocity(), away * 20.0f, 1e-3f, "velocity");
     ExpectNear(body.AngularVelocity(), -away * 20.0f, 1e-3f, "spin");
@@ -287,7 +298,12 @@ class AttackHandHitTest : public HeroAttackScene, public ::testing::WithParamInt
       case Target::CarWithoutAgent:
         other->SetTag("Car");
         body.SetConstraints(kDriving);
-        if (row.target == Target::Car) other->AddComponent<engine::NavAgent>();
+        if (row.target == Target::Car) {
+          other->AddComponent<engine::NavAgent>();
+          auto& car = other->AddComponent<game::CarFSM>();
+          car.SetEnabled(false);
+          car.carSettings.IsDrivable = true;
+        }
         break;
       case Target::Building:
         other->SetTag("Building");

@@ -66,6 +66,27 @@ TEST_F(SceneLoadTest, UnheldLoadSwitchesAfterItsSteps) {
   EXPECT_EQ(world.Scenes().ActiveScene().buildIndex, 2);
 }
 
+TEST_F(SceneLoadTest, ASwitchCancelsTheLoadsQueuedBehindIt) {
+  // Replay tapped twice: two held loads of the same scene. The first switches; the second, whose
+  // requester went with the old scene, must not hold up the next level's load for good.
+  auto first = world.Scenes().LoadSceneAsync("Gameplay");
+  auto second = world.Scenes().LoadSceneAsync("Gameplay");
+  first->SetAllowSceneActivation(false);
+  second->SetAllowSceneActivation(false);
+  Steps(3);
+  first->SetAllowSceneActivation(true);
+  Step();
+  EXPECT_TRUE(first->IsDone());
+  EXPECT_TRUE(second->IsCancelled());
+  EXPECT_FALSE(world.Scenes().HasPendingLoad());
+
+  auto next = world.Scenes().LoadSceneAsync("MainMenu");
+  Steps(4);
+  EXPECT_TRUE(next->IsDone()) << "nothing stale in front of it";
+  EXPECT_EQ(world.Scenes().History(),
+            (std::vector<std::string>{"Startup", "Gameplay", "MainMenu"}));
+}
+
 TEST_F(SceneLoadTest, UnknownScenesAreRefusedWithAWarning) {
   engine::Log::ClearCapture();
   EXPECT_EQ(world.Scenes().LoadSceneAsync("Nowhere"), nullptr);

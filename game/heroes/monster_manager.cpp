@@ -1,0 +1,401 @@
+#include "game/heroes/monster_manager.h"
+
+#include "engine/animation/animator.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/platform/log.h"
+#include "game/core/anim_param_manager.h"
+#include "game/core/object_refs.h"
+#include "game/core/sound_name_manager.h"
+#include "game/heroes/camera_shake_manager.h"
+#include "game/heroes/monster_attack_manager.h"
+#include "game/rope_flight/hero_controller.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/ui_manager_flags.h"
+#include "packages/character/third_person_camera.h"
+
+namespace game {
+
+namespace {
+
+// Animator layers this component weights.
+constexpr int kUpperLayer = 1;      // punch, pick and throw
+constexpr int kCarryJumpLayer = 2;  // the super jump while holding an object
+
+// Effects of the area attacks: lifetimes in seconds, the floor crack's lift in scene units.
+constexpr float kFloorCrackLifetime = 8.0f;
+constexpr float kJumpEffectLifetime = 2.0f;
+constexpr float kPunchEffectLifetime = 2.0f;
+constexpr float kFloorCrackLift = 0.04f;
+
+// The super jump: controller jump timer (s) and height (m/s); camera distance and height (scene
+// units) during the jump and after it; the routine's waits (s).
+constexpr float kSuperJumpTimer = 3.0f;
+constexpr float kSuperJumpHeight = 5.0f;
+constexpr float kJumpCameraDistance = 5.0f;
+constexpr float kJumpCameraHeight = 2.0f;
+constexpr float kRestCameraDistance = 3.0f;
+constexpr float kRestCameraHeight = 1.4f;
+constexpr double kSuperJumpAirSeconds = 4.0;
+constexpr double kSuperJumpLandSeconds = 0.5;
+constexpr double kSuperJumpSettleSeconds = 1.0;
+
+// The pick and throw timing (s).
+constexpr double kPickingSeconds = 0.5;
+constexpr double kThrowReleaseSeconds = 0.45;
+constexpr double kThrowEndSeconds = 0.3;
+constexpr double kThrowLayerSeconds = 1.0;
+
+void ResolveLayers(engine::World& world, const std::string& owner, const char* field,
+                   const std::vector<std::string>& names, engine::LayerMask& mask) {
+  for (const std::string& name : names) {
+    const int layer = world.Layers().Layer(name);
+    if (layer < 0) {
+      engine::Log::Warning("MonsterManager on \"", owner, "\": no layer named \"", name,
+                           "\" in explosionProperties/", field);
+      continue;
+    }
+    mask |= 1u << static_cast<unsigned>(layer);
+  }
+}
+
+}  // namespace
+
+void MonsterManager::ExplosionProperties::Fields(engine::FieldVisitor& fields) {
+  fields.Field("floorCrackEffect", floorCrackEffect);
+  fields.Field("jumpEffect", jumpEffect);
+  fields.Field("jumpAttackRange", jumpAttackRange);
+  fields.Field("jumpExplosionPower", jumpExplosionPower);
+  fields.Field("jumpAttackLayer", jumpAttackLayerNames);
+  fields.Field("punchEffect", punchEffect);
+  fields.Field("punchAttackRange", punchAttackRange);
+  fields.Field("punchExplosionPower", punchExplosionPower);
+  fields.Field("punchAttackLayer", punchAttackLayerNames);
+  fields.Field("flexingPunchTransform", flexingPunchTransform);
+  fields.Field("floorPunchTransform", floorPunchTransform);
+}
+
+void MonsterManager::Fields(engine::FieldVisitor& fields) {
+  PlayerBase::Fields(fields);
+  fields.Field("currentTPC", currentTPC);
+  fields.Field("cameraShakeManager", cameraShakeManager);
+  fields.Field("uiManager", uiManager);
+  fields.Field("monsterAttackManager", monsterAttackManager);
+  fields.Field("anim", anim);
+  fields.Field("explosionProperties", explosionProperties);
+  fields.Field("multiplyFactor", multiplyFactor);
+  fields.Field("walkSpeed", walkSpeed);
+  fields.Field("runSpeed", runSpeed);
+  fields.Field("sprintSpeed", sprintSpeed);
+  fields.Field("animNormalSpeed", animNormalSpeed);
+  fields.Field("animMaxSpeed", animMaxSpeed);
+  fields.Field("cameraTPC", cameraTPC);
+}
+
+void MonsterManager::OnCreate() {
+  PlayerBase::OnCreate();
+  RegisterEvent("OnJump_FloorHit_Attack", [this] { OnJump_FloorHit_Attack(); });
+  RegisterEvent("OnFloor_Punch", [this] { OnFloor_Punch(); });
+  RegisterEvent("OnFlexPunch_Attack", [this] { OnFlexPunch_Attack(); });
+  RegisterEvent("SetPickValue", [this] { SetPickValue(); });
+  RegisterEvent("SetThrowUi", [this] { SetThrowUi(); });
+  ExplosionProperties& p = explosionProperties;
+  ResolveLayers(GetWorld(), GetObject().Name(), "jumpAttackLayer", p.jumpAttackLayerNames,
+                p.jumpAttackLayer);
+  ResolveLayers(GetWorld(), GetObject().Name(), "punchAttackLayer", p.punchAttackLayerNames,
+                p.punchAttackLayer);
+}
+
+void MonsterManager::OnStart() {
+  DisableAllLimbs();
+}
+
+void MonsterManager::WarnMissing(const std::string& what) {
+  if (!warned_.insert(what).second) return;
+  engine::Log::Warning("MonsterManager on \"", GetObject().Name(), "\": no ", what,
+                       "; that step is skipped");
+}
+
+engine::Animator* MonsterManager::GetAnimator() {
+  engine::Object* object = ResolveObjectRef(*this, anim);
+  auto* animator = (object != nullptr ? *object : GetObject()).GetComponent<engine::Animator>();
+  if (animator == nullptr) WarnMissing("Animator (anim)");
+  return animator;
+}
+
+HeroController* MonsterManager::Controller() {
+  engine::Object* object = ResolveObjectRef(*this, currentTPC);
+  auto* controller = (object != nullptr ? *object : GetObject()).GetComponent<HeroController>();
+  if (controller == nullptr) WarnMissing("HeroController (currentTPC)");
+  return controller;
+}
+
+packages::ThirdPersonCamera* MonsterManager::Camera() {
+  packages::ThirdPersonCamera* camera = nullptr;
+  if (engine::Object* object = ResolveObjectRef(*this, cameraTPC)) {
+    camera = object->GetComponent<packages::ThirdPersonCamera>();
+  } else {
+    camera = GetWorld().FindComponent<packages::ThirdPersonCamera>();
+  }
+  if (camera == nullptr) WarnMissing("follow camera (cameraTPC)");
+  return camera;
+}
+
+CameraShakeManager* MonsterManager::Shake() {
+  CameraShakeManager* shake = nullptr;
+  if (engine::Object* object = ResolveObjectRef(*this, cameraShakeManager)) {
+    shake = object->GetComponent<CameraShakeManager>();
+  } else {
+    shake = GetWorld().FindComponent<CameraShakeManager>();
+  }
+  if (shake == nullptr) WarnMissing("CameraShakeManager (cameraShakeManager)");
+  return shake;
+}
+
+ui::UiManager* MonsterManager::Hud() {
+  ui::UiManager* hud = nullptr;
+  if (engine::Object* object = ResolveObjectRef(*this, uiManager)) {
+    hud = object->GetComponent<ui::UiManager>();
+  } else {
+    hud = GetWorld().FindComponent<ui::UiManager>(true);
+  }
+  if (hud == nullptr) WarnMissing("HUD (uiManager)");
+  return hud;
+}
+
+MonsterAttackManager* MonsterManager::PickUp() {
+  MonsterAttackManager* zone = nullptr;
+  if (engine::Object* object = ResolveObjectRef(*this, monsterAttackManager)) {
+    zone = object->GetComponent<MonsterAttackManager>();
+  } else {
+    zone = GetObject().GetComponentInChildren<MonsterAttackManager>(true);
+  }
+  if (zone == nullptr) WarnMissing("MonsterAttackManager (monsterAttackManager)");
+  return zone;
+}
+
+void MonsterManager::SetAnimBool(const char* name, bool value) {
+  if (engine::Animator* animator = GetAnimator()) animator->SetBool(name, value);
+}
+
+void MonsterManager::SetAnimLayerWeight(int layer, float weight) {
+  engine::Animator* animator = GetAnimator();
+  if (animator == nullptr) return;
+  if (layer < animator->LayerCount()) {
+    animator->SetLayerWeight(layer, weight);
+  } else {
+    WarnMissing("animator layer " + std::to_string(layer));
+  }
+}
+
+void MonsterManager::SetCameraView(float distance, float height) {
+  if (packages::ThirdPersonCamera* camera = Camera()) {
+    camera->defaultDistance = distance;
+    camera->height = height;
+  }
+}
+
+void MonsterManager::StartShake(const ShakeSetting& shake) {
+  CameraShakeManager* manager = Shake();
+  if (manager == nullptr) return;
+  manager->SetEnabled(true);
+  StartRoutine(CameraShakeDisable(shake.duration, manager));
+  manager->SetShakeDuration(shake.duration, shake.amount, shake.decreaseFactor);
+}
+
+engine::Routine MonsterManager::CameraShakeDisable(
+    float _waitTime, engine::Handle<CameraShakeManager> _cameraShakeManager) {
+  co_await engine::Wait(_waitTime);
+  if (CameraShakeManager* manager = _cameraShakeManager.Get()) manager->SetEnabled(false);
+}
+
+void MonsterManager::ShowEffect(const std::string& name, const engine::Vec3& at,
+                                const engine::Quat& rotation, float lifetime) {
+  if (name.empty()) return;  // no effect configured
+  const engine::ObjectTemplate* effect = GetWorld().Templates().Find(name);
+  if (effect == nullptr) {
+    WarnMissing("effect template \"" + name + "\"");
+    return;
+  }
+  engine::Object& shown = GetWorld().Instantiate(*effect, at, rotation);
+  GetWorld().Destroy(shown, lifetime);
+}
+
+void MonsterManager::OnJump_FloorHit_Attack() {
+  StartShake(kJumpFloorHitShake);
+  PlaySound(SoundNameManager::FloorHit);
+  const ExplosionProperties& p = explosionProperties;
+  const engine::Vec3 at = GetTransform().Position() + engine::Vec3(0.0f, kFloorCrackLift, 0.0f);
+  const engine::Quat flat = engine::FromEuler({-90.0f, 0.0f, 0.0f});
+  ShowEffect(p.floorCrackEffect, at, flat, kFloorCrackLifetime);
+  ShowEffect(p.jumpEffect, at, flat, kJumpEffectLifetime);
+  Attack(GetTransform(), p.jumpAttackRange, p.jumpAttackLayer, p.jumpExplosionPower);
+}
+
+void MonsterManager::PunchArea(const ShakeSetting& shake, engine::ObjectRef& place) {
+  StartShake(shake);
+  const ExplosionProperties& p = explosionProperties;
+  engine::Object* point = ResolveObjectRef(*this, place);
+  const engine::Vec3 at = (point != nullptr ? point->GetTransform() : GetTransform()).Position();
+  ShowEffect(p.punchEffect, at, engine::kIdentity, kPunchEffectLifetime);
+  Attack(GetTransform(), p.punchAttackRange, p.punchAttackLayer, p.punchExplosionPower);
+}
+
+void MonsterManager::OnFloor_Punch() {
+  PunchArea(kFloorPunchShake, explosionProperties.floorPunchTransform);
+}
+
+void MonsterManager::OnFlexPunch_Attack() {
+  PunchArea(kFlexPunchShake, explosionProperties.flexingPunchTransform);
+}
+
+void MonsterManager::OnJumpAttack(bool isAttack) {
+  SetAnimBool(AnimParamManager::IsJumpAttack, isAttack);
+}
+
+void MonsterManager::onPunchAttack(bool _punchAttack) {
+  if (!UiManager::IsPlayerAlive) return;
+  SetAnimBool(AnimParamManager::IsMonsterPunch, _punchAttack);
+}
+
+void MonsterManager::On_Punch(int index, bool value) {
+  SetAnimLayerWeight(kUpperLayer, 1.0f);
+  if (engine::Animator* animator = GetAnimator()) {
+    animator->SetBool(AnimParamManager::IsPunch, value);
+    animator->SetFloat(AnimParamManager::PunchType, static_cast<float>(index));
+  }
+}
+
+void MonsterManager::On_Kick(int index, bool isKick) {
+  if (engine::Animator* animator = GetAnimator()) {
+    animator->SetBool(AnimParamManager::IsKick, isKick);
+    animator->SetFloat(AnimParamManager::KickType, static_cast<float>(index));
+  }
+}
+
+void MonsterManager::OnSuperJump(bool isSuperJump) {
+  PlaySound(SoundNameManager::SuperJump);
+  HeroController* controller = Controller();
+  if (controller != nullptr) {
+    // Not restored afterwards: every later jump of the monster keeps these.
+    controller->jumpTimer = kSuperJumpTimer;
+    controller->jumpHeight = kSuperJumpHeight;
+  }
+  SetCameraView(kJumpCameraDistance, kJumpCameraHeight);
+  if (UiManager::IsPick) {
+    SetAnimLayerWeight(kCarryJumpLayer, 1.0f);
+    if (controller != nullptr) controller->SJump();
+  } else if (controller != nullptr) {
+    controller->Jump();
+  }
+  StartRoutine(SuperJumpWait(isSuperJump));
+}
+
+engine::Routine MonsterManager::SuperJumpWait(bool _isSuperJump) {
+  SetAnimBool(AnimParamManager::IsSuperJump, _isSuperJump);
+  co_await engine::Wait(kSuperJumpAirSeconds);
+  SetAnimBool(AnimParamManager::IsSuperJump, !_isSuperJump);
+  co_await engine::Wait(kSuperJumpLandSeconds);
+  StartShake(kSuperJumpLandingShake);
+  if (UiManager::IsPick) SetAnimLayerWeight(kCarryJumpLayer, 0.0f);
+  co_await engine::Wait(kSuperJumpSettleSeconds);
+  SetCameraView(kRestCameraDistance, kRestCameraHeight);
+}
+
+void MonsterManager::OnFastMove() {
+  if (UiManager::IsFastMove) {
+    UiManager::IsFastMove = false;
+    SetupFastMoveValues(walkSpeed, runSpeed, sprintSpeed, animNormalSpeed);
+  } else {
+    UiManager::IsFastMove = true;
+    const auto factor = static_cast<float>(multiplyFactor);
+    SetupFastMoveValues(walkSpeed * factor, runSpeed * factor, sprintSpeed * factor, animMaxSpeed);
+  }
+}
+
+void MonsterManager::SetupFastMoveValues(float _walkSpeed, float _runSpeed, float _sprintSpeed,
+                                         float _animSpeed) {
+  if (HeroController* controller = Controller()) {
+    controller->freeSpeed.walkSpeed = _walkSpeed;
+    controller->strafeSpeed.walkSpeed = _walkSpeed;
+    controller->freeSpeed.runningSpeed = _runSpeed;
+    controller->strafeSpeed.runningSpeed = _runSpeed;
+    controller->freeSpeed.sprintSpeed = _sprintSpeed;
+    controller->strafeSpeed.sprintSpeed = _sprintSpeed;
+  }
+  if (engine::Animator* animator = GetAnimator()) animator->speed = _animSpeed;
+}
+
+void MonsterManager::OnPick_Object(bool isPicking) {
+  UiManager::IsPick = true;
+  SetAnimLayerWeight(kUpperLayer, 1.0f);
+  SetAnimBool(AnimParamManager::IsPicking, isPicking);
+  StartRoutine(OnPick_Wait());
+}
+
+engine::Routine MonsterManager::OnPick_Wait() {
+  co_await engine::Wait(kPickingSeconds);
+  SetAnimBool(AnimParamManager::IsPicking, false);
+}
+
+void MonsterManager::SetPickValue() {
+  PlaySound(SoundNameManager::PickItem);
+  MonsterAttackManager::IsPick = true;
+  if (MonsterAttackManager* zone = PickUp()) zone->SetupPickable();
+}
+
+void MonsterManager::SetThrowUi() {
+  if (ui::UiManager* hud = Hud()) hud->Pick_Throw_Ui(false, true);
+}
+
+void MonsterManager::OnThrow_Object(bool isThrowing) {
+  UiManager::IsPick = false;
+  PlaySound(SoundNameManager::ThrowItem);
+  SetAnimBool(AnimParamManager::IsThrowing, isThrowing);
+  StartRoutine(Throw_Wait());
+}
+
+engine::Routine MonsterManager::Throw_Wait() {
+  co_await engine::Wait(kThrowReleaseSeconds);
+  if (MonsterAttackManager* zone = PickUp()) zone->OnThrowing();
+  co_await engine::Wait(kThrowEndSeconds);
+  SetAnimBool(AnimParamManager::IsThrowing, false);
+  co_await engine::Wait(kThrowLayerSeconds);
+  SetAnimLayerWeight(kUpperLayer, 0.0f);
+}
+
+void MonsterManager::OnRight_Punch_Enable() {
+  PlayerBase::OnRight_Punch_Enable();
+  EnableLimb(playerUtility.rightHand, true);
+}
+void MonsterManager::OnRight_Punch_Disable() {
+  PlayerBase::OnRight_Punch_Disable();
+  EnableLimb(playerUtility.rightHand, false);
+}
+void MonsterManager::OnLeft_Punch_Enable() {
+  PlayerBase::OnLeft_Punch_Enable();
+  EnableLimb(playerUtility.leftHand, true);
+}
+void MonsterManager::OnLeft_Punch_Disable() {
+  PlayerBase::OnLeft_Punch_Disable();
+  EnableLimb(playerUtility.leftHand, false);
+}
+void MonsterManager::OnRight_Kick_Enable() {
+  PlayerBase::OnRight_Kick_Enable();
+  EnableLimb(playerUtility.rightFoot, true);
+}
+void MonsterManager::OnRight_Kick_Disable() {
+  PlayerBase::OnRight_Kick_Disable();
+  EnableLimb(playerUtility.rightFoot, false);
+}
+void MonsterManager::OnLeft_Kick_Enable() {
+  PlayerBase::OnLeft_Kick_Enable();
+  EnableLimb(playerUtility.leftFoot, true);
+}
+void MonsterManager::OnLeft_Kick_Disable() {
+  PlayerBase::OnLeft_Kick_Disable();
+  EnableLimb(playerUtility.leftFoot, false);
+}
+
+}  // namespace game

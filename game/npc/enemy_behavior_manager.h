@@ -1,0 +1,129 @@
+// A guard: walks a circuit of posts on the navigation mesh, stands 3 seconds at each, and closes
+// in on the active hero once a trigger contact with the player has alerted it; within 2 units of
+// path it strikes (the "IsMelee" attack 2 seconds later), and at 50 units or more it gives up and
+// goes back to its circuit. Everything is set on its object template; it needs no level record.
+//
+// Object layout (see data/enemies/guards.json): on the root a NavAgent, an Animator whose layer 1
+// is the attack layer, a kinematic Body, a solid collider tagged "Enemy" and this component; a
+// child with a trigger collider (the alert range); optionally limb hit colliders carrying an
+// EnemyPunchManager, named in `limbs`, which the attack clips' limb events switch on and off.
+//
+// Phases: OnStart heads for the first post; OnFrame runs the circuit and alert logic; the pause at
+// a post (OnMove) and the strike (Attack) are waiting routines. Nothing damages a guard: no hit
+// source acts on it and nothing sets `isDead`.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/fields.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+#include "game/core/component_names.h"
+#include "game/core/placement.h"
+
+namespace engine {
+class Animator;
+class Collider;
+class NavAgent;
+}  // namespace engine
+
+namespace game {
+
+class PlayerManager;
+
+class EnemyBehaviorManager : public engine::Component {
+ public:
+  // Declared for armed kinds and modes; no behaviour hangs on them.
+  enum class EnemyType : int { Normal = 0, Ape = 1, Robot = 2, Terrorist = 3 };
+  enum class Behavior : int { Normal = 0, Fight = 1, Shooting = 2 };
+
+  // The attack layer of the animator (layer 0 is locomotion).
+  static constexpr int kAttackLayer = 1;
+  // Path distances, scene units, and the routines' waits, seconds.
+  static constexpr float kArrivalDistance = 1.0f;
+  static constexpr float kAttackDistance = 2.0f;
+  static constexpr float kGiveUpDistance = 50.0f;
+  static constexpr float kPauseSeconds = 3.0f;
+  static constexpr float kWalkOnSeconds = 2.0f;
+  static constexpr float kStrikeDelaySeconds = 2.0f;
+  // Agent accelerations, units per second squared: braking hard, walking off gently.
+  static constexpr float kBrakeAcceleration = 60.0f;
+  static constexpr float kWalkAcceleration = 5.0f;
+
+  // Animation parameter names and speeds.
+  class Animations {
+   public:
+    std::string BehaviorType = ComponentNames::BehaviorType;  // float: 0 stand, 1 walk
+    std::string IsMelee = ComponentNames::IsMelee;            // bool: the close attack
+    std::string IsHit = ComponentNames::IsHit;                // trigger: the hit reaction
+    // Declared for armed kinds; no behaviour uses them.
+    std::string IsPistol = ComponentNames::IsPistol;
+    std::string IsRifile = ComponentNames::IsRifile;
+    std::string AttackType = ComponentNames::AttackType;
+    float walkSpeed = 1.2f;  // walking the circuit or closing in, units per second
+    float idleSpeed = 0.0f;  // while attacking
+
+    void Fields(engine::FieldVisitor& fields);
+  };
+
+  // The circuit and the alert flags.
+  class EnemyProperties {
+   public:
+    std::vector<Placement> walkingPoints;  // the posts, in walking order; at least one
+    bool IsAlerted = false;                // noticed the player: closing in
+    bool IsFristTimeAlert = false;         // the first alerted step has retargeted the agent
+    bool IsSwitchPoint = false;            // pausing at a post
+    int currentIndex = 0;                  // the post being walked to
+
+    void Fields(engine::FieldVisitor& fields);
+  };
+
+  // Objects carrying the guard's limb hit colliders; any may be empty.
+  class Limbs {
+   public:
+    engine::ObjectRef rightHand, leftHand, rightFoot, leftFoot;
+
+    void Fields(engine::FieldVisitor& fields);
+  };
+
+  Animations animations;
+  EnemyProperties enemyProperties;
+  Limbs limbs;
+  engine::Handle<PlayerManager> playerManager;  // the hero roster, found at start
+  bool isDead = false;                          // while set the guard does nothing
+  engine::Handle<engine::NavAgent> navAgent;
+  engine::Handle<engine::Animator> anim;
+
+  void Fields(engine::FieldVisitor& fields) override;
+  // Registers the limb events and OnAttackDamage.
+  void OnCreate() override;
+  // Heads for the first post at walking speed and finds the hero roster.
+  void OnStart() override;
+  // The circuit and alert logic.
+  void OnFrame() override;
+  // A trigger contact with a collider tagged "Player" alerts the guard.
+  void OnTriggerBegin(engine::Collider& other) override;
+
+  // The pause at a post: 3 s standing, then on to the next post; arrivals count again 2 s later.
+  engine::Routine OnMove();
+  // Advances currentIndex, wrapping to 0 after the last post, and returns it.
+  int SetNextDestination();
+  // Where the active hero stands; the guard's own position when there is no hero to find.
+  engine::Vec3 SetPlayerasDestination();
+  // The strike: 2 s later the attack stance and "IsMelee".
+  engine::Routine Attack();
+  // Hit reaction, for an animation event: layer 1 to full weight and the trigger "IsHit".
+  void OnAttackDamage();
+
+ private:
+  void AlertedStep(engine::NavAgent& agent);
+  void CircuitStep(engine::NavAgent& agent);
+  void SetBehavior(float value);
+  void SetAttackLayerWeight(float weight);
+  void SetLimb(engine::ObjectRef& limb, bool enabled);
+};
+
+}  // namespace game

@@ -1,0 +1,228 @@
+#include "game/rope_flight/robot_manager.h"
+
+#include "engine/animation/animator.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/log.h"
+#include "game/core/anim_param_manager.h"
+#include "game/core/component_names.h"
+#include "game/core/object_refs.h"
+#include "game/core/tag_manager.h"
+#include "game/rope_flight/flying_manager.h"
+#include "game/ui/ui_manager_flags.h"
+
+namespace game {
+
+namespace {
+
+bool IsLandingGround(const engine::Object& object) {
+  return object.CompareTag(TagManager::Floor) || object.CompareTag(TagManager::Roof) ||
+         object.CompareTag(ComponentNames::RoadTag) || object.CompareTag(TagManager::Car);
+}
+
+// The component on the object `ref` names (this object when the reference is empty), warning
+// once through `warned` when there is none.
+template <class T>
+T* Partner(engine::Component& self, engine::ObjectRef& ref, bool& warned, const char* field) {
+  engine::Object* object = ref.path.empty() ? &self.GetObject() : ResolveObjectRef(self, ref);
+  T* found = object != nullptr ? object->GetComponent<T>() : nullptr;
+  if (found == nullptr && !warned) {
+    warned = true;
+    engine::Log::Warning("RobotManager on '", self.GetObject().Name(), "': ", field, " '", ref.path,
+                         "' has no such component; that part of the robot is skipped");
+  }
+  return found;
+}
+
+}  // namespace
+
+void RobotManager::Fields(engine::FieldVisitor& fields) {
+  PlayerBase::Fields(fields);
+  fields.Field("anim", anim);
+  fields.Field("rBody", rBody);
+  fields.Field("etcJoyStick", etcJoyStick);
+  fields.Field("flyingManager", flyingManager);
+}
+
+engine::Animator* RobotManager::GetAnimator() {
+  return Partner<engine::Animator>(*this, anim, warnedAnim_, "anim");
+}
+
+engine::Body* RobotManager::GetBody() {
+  return Partner<engine::Body>(*this, rBody, warnedBody_, "rBody");
+}
+
+FlyingManager* RobotManager::Flight() {
+  return Partner<FlyingManager>(*this, flyingManager, warnedFlight_, "flyingManager");
+}
+
+void RobotManager::OnStart() {
+  DisableAllLimbs();
+}
+
+void RobotManager::SetFlying(bool flying) {
+  if (engine::Animator* animator = GetAnimator()) {
+    animator->SetBool(AnimParamManager::IsFlying, flying);
+  }
+}
+
+void RobotManager::OnFlyingDown() {
+  SetFlying(true);
+  SetPos();
+  isNormalFly = true;
+  isNormalFlying = true;
+  UiManager::IsFly = true;
+  if (FlyingManager* flight = Flight()) flight->OnStartFlyState_Activated();
+}
+
+void RobotManager::OnFlyingUP() {
+  if (FlyingManager* flight = Flight()) flight->OnFlyingIdle_Activated();
+  isNormalFly = false;
+}
+
+void RobotManager::SetPos() {
+  if (isFirstFly) return;
+  isUpBeforeFly = false;
+  isFirstFly = true;
+  upPos = GetTransform().Position() + engine::kUp * kTakeOffHeight;
+  if (engine::Body* body = GetBody()) body->SetUseGravity(false);
+  StartRoutine(SetPosWait());
+}
+
+engine::Routine RobotManager::SetPosWait() {
+  co_await engine::Wait(kUpBeforeFlyWait);
+  isUpBeforeFly = true;
+}
+
+void RobotManager::OnNormalFlyLand() {
+  SetFlying(false);
+  isFirstFly = false;
+  isNormalFly = false;
+  isNormalFlying = false;
+  UiManager::IsFly = false;
+  if (FlyingManager* flight = Flight()) flight->OnLanding_Activated();
+}
+
+engine::Routine RobotManager::NFDWait(bool /*value*/) {
+  co_await engine::Wait(1.0);
+}
+
+engine::Routine RobotManager::OnLandWait() {
+  co_await engine::Wait(0.2);
+}
+
+void RobotManager::MoveBy(const engine::Vec3& offset) {
+  engine::Transform& t = GetTransform();
+  const engine::Vec3 from = t.Position();
+  t.SetPosition(engine::Lerp(from, from + offset, GetWorld().GetTime().FixedDeltaTime()));
+}
+
+bool RobotManager::GroundBelow() {
+  auto* physics = GetWorld().GetSystem<engine::PhysicsWorld>();
+  if (physics == nullptr) return false;
+  const engine::Transform& t = GetTransform();
+  // The robot's own capsule and limbs start at the ray's origin; they are not ground.
+  const auto hit = physics->RaycastExcluding(t.Position(), -t.Up(), kGroundRayLength,
+                                             engine::kDefaultRaycastLayers, GetObject());
+  if (!hit) {
+    hitInfo.reset();
+    return false;
+  }
+  engine::Object& ground = hit->collider->GetObject();
+  hitInfo = GroundHit{hit->point, hit->normal, hit->distance, &ground};
+  return IsLandingGround(ground);
+}
+
+void RobotManager::OnPhysicsStep() {
+  // The HUD passes no release while the player is dead, so a robot that dies holding the button
+  // would climb for good: death lets go of it.
+  if (isNormalFly && !UiManager::IsPlayerAlive) OnFlyingUP();
+  if (isNormalFlying) {
+    // The flight places the robot itself: vertical speed left in the body (from the take-off or
+    // from a contact pushing it out of something) would otherwise carry on with gravity off.
+    if (engine::Body* body = GetBody()) {
+      engine::Vec3 velocity = body->Velocity();
+      if (velocity.y != 0.0f) body->SetVelocity({velocity.x, 0.0f, velocity.z});
+    }
+    if (!isUpBeforeFly && engine::Distance(GetTransform().Position(), upPos) > kUpPosReach) {
+      MoveBy(engine::kUp * kBoostSpeed);
+    }
+  }
+  if (isNormalFly) {
+    MoveBy(engine::kUp * kClimbSpeed);
+  } else if (isNormalFlying && isUpBeforeFly) {
+    MoveBy(-engine::kUp * kSinkSpeed);
+    if (GroundBelow()) OnNormalFlyLand();
+  }
+}
+
+void RobotManager::OnFrame() {
+  if (!isNormalFlying || !UiManager::IsFly) return;
+  auto* in = GetWorld().GetSystem<engine::InputSystem>();
+  const engine::VirtualControl* stick = in != nullptr ? in->FindControl(etcJoyStick) : nullptr;
+  if (stick == nullptr || stick->Vertical() <= 0.0f) return;
+  if (FlyingManager* flight = Flight()) flight->OnFlyingForward_Activated();
+}
+
+void RobotManager::On_Punch(int index, bool value) {
+  if (!UiManager::IsPlayerAlive) return;
+  engine::Animator* animator = GetAnimator();
+  if (animator == nullptr) return;
+  if (animator->LayerCount() > 1) animator->SetLayerWeight(1, 1.0f);
+  animator->SetBool(AnimParamManager::IsPunch, value);
+  animator->SetFloat(AnimParamManager::PunchType, static_cast<float>(index));
+  StartRoutine(OnPunchWait());
+}
+
+engine::Routine RobotManager::OnPunchWait() {
+  co_await engine::Wait(kPunchWait);
+  engine::Animator* animator = GetAnimator();
+  if (animator != nullptr && animator->LayerCount() > 1) animator->SetLayerWeight(1, 1.0f);
+}
+
+void RobotManager::On_Kick(int index, bool isKick) {
+  if (!UiManager::IsPlayerAlive) return;
+  if (engine::Animator* animator = GetAnimator()) {
+    animator->SetBool(AnimParamManager::IsKick, isKick);
+    animator->SetFloat(AnimParamManager::KickType, static_cast<float>(index));
+  }
+}
+
+void RobotManager::OnRight_Punch_Enable() {
+  PlayerBase::OnRight_Punch_Enable();
+  EnableLimb(playerUtility.rightHand, true);
+}
+void RobotManager::OnRight_Punch_Disable() {
+  PlayerBase::OnRight_Punch_Disable();
+  EnableLimb(playerUtility.rightHand, false);
+}
+void RobotManager::OnLeft_Punch_Enable() {
+  PlayerBase::OnLeft_Punch_Enable();
+  EnableLimb(playerUtility.leftHand, true);
+}
+void RobotManager::OnLeft_Punch_Disable() {
+  PlayerBase::OnLeft_Punch_Disable();
+  EnableLimb(playerUtility.leftHand, false);
+}
+void RobotManager::OnRight_Kick_Enable() {
+  PlayerBase::OnRight_Kick_Enable();
+  EnableLimb(playerUtility.rightFoot, true);
+}
+void RobotManager::OnRight_Kick_Disable() {
+  PlayerBase::OnRight_Kick_Disable();
+  EnableLimb(playerUtility.rightFoot, false);
+}
+void RobotManager::OnLeft_Kick_Enable() {
+  PlayerBase::OnLeft_Kick_Enable();
+  EnableLimb(playerUtility.leftFoot, true);
+}
+void RobotManager::OnLeft_Kick_Disable() {
+  PlayerBase::OnLeft_Kick_Disable();
+  EnableLimb(playerUtility.leftFoot, false);
+}
+
+}  // namespace game

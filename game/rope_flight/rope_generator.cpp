@@ -1,0 +1,129 @@
+#include "game/rope_flight/rope_generator.h"
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "game/core/object_refs.h"
+#include "game/core/player_type.h"
+#include "game/core/rope_manager.h"
+#include "game/core/tag_manager.h"
+#include "game/heroes/player_manager.h"
+#include "game/rope_flight/rope_hero_manager.h"
+#include "game/ui/ui_manager_flags.h"
+
+namespace game {
+
+void RopeGenerator::Fields(engine::FieldVisitor& fields) {
+  fields.Field("ropeHeroManager", ropeHeroManager);
+  fields.Field("hitPointObj", hitPointObj);
+  fields.Field("linePath", linePath);
+  fields.Field("lineStartPoint", lineStartPoint);
+}
+
+void RopeGenerator::Warn(bool& warned, const std::string& what) {
+  if (warned) return;
+  warned = true;
+  engine::Log::Warning("RopeGenerator on \"", GetObject().Name(), "\": ", what);
+}
+
+engine::Camera* RopeGenerator::OwnCamera() {
+  auto* camera = GetComponent<engine::Camera>();
+  if (camera == nullptr) Warn(warnedCamera_, "its object carries no Camera; no rope can be aimed");
+  return camera;
+}
+
+RopeHeroManager* RopeGenerator::Hero() {
+  engine::Object* object = ResolveObjectRef(*this, ropeHeroManager);
+  RopeHeroManager* hero = object != nullptr ? object->GetComponent<RopeHeroManager>() : nullptr;
+  if (hero == nullptr) {
+    Warn(warnedHero_,
+         "no RopeHeroManager at \"" + ropeHeroManager.path + "\"; the rope flies no one");
+  }
+  return hero;
+}
+
+engine::LineRenderer* RopeGenerator::Line() {
+  engine::Object* object = ResolveObjectRef(*this, linePath);
+  auto* line = object != nullptr ? object->GetComponent<engine::LineRenderer>() : nullptr;
+  if (line == nullptr) {
+    Warn(warnedLine_, "no LineRenderer at \"" + linePath.path + "\"; the rope is not drawn");
+    return nullptr;
+  }
+  if (line->PositionCount() != 2) line->SetPositionCount(2);
+  return line;
+}
+
+void RopeGenerator::OnStart() {
+  UiManager::IsRopeCreating = false;
+  if (engine::LineRenderer* line = Line()) line->SetEnabled(false);
+}
+
+void RopeGenerator::OnDestroy() {
+  engine::Object* target = RopeHeroManager::targetTransform.Get();
+  if (target == nullptr || &target->GetWorld() == &GetWorld()) {
+    RopeHeroManager::targetTransform.Reset();
+  }
+}
+
+void RopeGenerator::SetLine(const engine::Vec3& endPos) {
+  isFly = true;
+  if (engine::LineRenderer* line = Line()) {
+    line->SetPosition(1, endPos);
+    line->SetEnabled(true);
+  }
+}
+
+void RopeGenerator::EndFlying() {
+  isFly = false;
+  if (engine::LineRenderer* line = Line()) line->SetEnabled(false);
+}
+
+void RopeGenerator::Flying() {
+  engine::Object* start = ResolveObjectRef(*this, lineStartPoint);
+  engine::LineRenderer* line = Line();
+  if (start != nullptr && line != nullptr) line->SetPosition(0, start->GetTransform().Position());
+}
+
+void RopeGenerator::SetDestination(const engine::Vec3& destination) {
+  temp = destination;
+}
+
+void RopeGenerator::OnFrame() {
+  if (PlayerManager::currentPlayerType != PlayerType::RopeHero) return;
+  engine::Camera* camera = OwnCamera();
+  auto* physics = GetWorld().GetSystem<engine::PhysicsWorld>();
+  if (camera != nullptr && physics != nullptr) {
+    const engine::Ray aim = camera->ViewportPointToRay({kAimViewportX, kAimViewportY, 0.0f});
+    if (const auto hit = physics->Raycast(aim.origin, aim.direction, kAimDistance)) {
+      const bool onBuilding = hit->collider->GetObject().CompareTag(TagManager::Building);
+      if (UiManager::IsRopeCreating && !RopeManager::IsRopeCreated && onBuilding) {
+        temp = hit->point;
+        SetLine(hit->point);
+        RopeHeroManager::targetPos = hit->point;
+        RopeHeroManager::targetTransform = hit->object;
+        if (!hitPointObj.empty()) {
+          if (const engine::ObjectTemplate* marker = GetWorld().Templates().Find(hitPointObj)) {
+            GetWorld().Instantiate(*marker, hit->point, engine::kIdentity);
+          } else {
+            Warn(warnedMarker_, "no template \"" + hitPointObj + "\" for the anchor marker");
+          }
+        }
+        RopeManager::IsRopeCreated = true;
+        if (RopeHeroManager* hero = Hero()) hero->StartFly();
+      } else if (!RopeManager::IsRopeCreated || !onBuilding) {
+        UiManager::IsRopeCreating = false;
+      }
+    }
+  }
+  if (isFly) Flying();
+}
+
+void RopeGenerator::OnLateFrame() {
+  if (isFly) Flying();
+}
+
+}  // namespace game

@@ -1,0 +1,268 @@
+#include "game/rope_flight/rope_hero_manager.h"
+
+#include "engine/animation/animator.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/physics/body.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/log.h"
+#include "game/core/anim_param_manager.h"
+#include "game/core/object_refs.h"
+#include "game/core/rope_manager.h"
+#include "game/rope_flight/rope_generator.h"
+#include "game/rope_flight/rope_hero_state_manager.h"
+#include "game/ui/ui_manager_flags.h"
+
+namespace game {
+
+namespace {
+
+// Within this distance of the rise target the rise is over.
+constexpr float kRiseArrival = 0.1f;
+// Within this distance of the anchor the stop ray is cast.
+constexpr float kStopTestDistance = 2.0f;
+// Beyond this distance from the anchor the hero moves at kFarSpeed, within it at moveForwardSpeed.
+constexpr float kNearDistance = 5.0f;
+constexpr float kFarSpeed = 5.0f;
+// Within this distance of the anchor the hero is not moved.
+constexpr float kRestDistance = 0.5f;
+// The rise target, relative to where the rope was requested (world axes).
+constexpr engine::Vec3 kRiseOffset{-2.0f, 10.0f, 0.0f};
+// Closer to the anchor than this, the alignment ray has no direction to take.
+constexpr float kMinAlignmentDistance = 1e-4f;
+// A surface normal whose horizontal part is shorter than this gives no way to face it upright.
+constexpr float kMinFacing = 1e-3f;
+
+}  // namespace
+
+void RopeHeroManager::Fields(engine::FieldVisitor& fields) {
+  PlayerBase::Fields(fields);
+  fields.Field("anim", anim);
+  fields.Field("stopFlyDistance", stopFlyDistance);
+  fields.Field("moveUpSpeed", moveUpSpeed);
+  fields.Field("moveForwardSpeed", moveForwardSpeed);
+  fields.Field("rBody", rBody);
+  fields.Field("ropeGenerator", ropeGenerator);
+}
+
+void RopeHeroManager::OnCreate() {
+  PlayerBase::OnCreate();
+  RegisterEvent("OnEndClimb", [this] { OnEndClimb(); });
+}
+
+void RopeHeroManager::OnStart() {
+  DisableAllLimbs();
+}
+
+engine::Animator* RopeHeroManager::GetAnimator() {
+  engine::Object* object = ResolveObjectRef(*this, anim);
+  return (object != nullptr ? *object : GetObject()).GetComponent<engine::Animator>();
+}
+
+engine::Body* RopeHeroManager::GetBody() {
+  engine::Object* object = ResolveObjectRef(*this, rBody);
+  return (object != nullptr ? *object : GetObject()).GetComponent<engine::Body>();
+}
+
+RopeGenerator* RopeHeroManager::Generator() {
+  engine::Object* object = ResolveObjectRef(*this, ropeGenerator);
+  RopeGenerator* generator = object != nullptr ? object->GetComponent<RopeGenerator>() : nullptr;
+  if (generator == nullptr && !warnedGenerator_) {
+    warnedGenerator_ = true;
+    engine::Log::Warning("RopeHeroManager on \"", GetObject().Name(), "\": no RopeGenerator at \"",
+                         ropeGenerator.path, "\" (set ropeGenerator to the gameplay camera)");
+  }
+  return generator;
+}
+
+void RopeHeroManager::CreateRope() {
+  SetValues();
+}
+
+void RopeHeroManager::SetValues() {
+  if (engine::Body* body = GetBody()) body->SetUseGravity(false);
+  isBeforeFly = true;
+  upPos = GetTransform().Position() + kRiseOffset;
+}
+
+void RopeHeroManager::StartFly() {
+  if (engine::Animator* animator = GetAnimator())
+    animator->SetBool(AnimParamManager::IsRopeFly, true);
+  EnableLimb(playerUtility.leftHand, true);
+  EnableLimb(playerUtility.rightHand, true);
+}
+
+void RopeHeroManager::MoveTowards(const engine::Vec3& to, float speed, float distance) {
+  engine::Transform& t = GetTransform();
+  const float dt = GetWorld().GetTime().DeltaTime();
+  t.SetPosition(engine::Lerp(t.Position(), to, speed * dt / distance));
+}
+
+void RopeHeroManager::OnFrame() {
+  if (!RopeManager::IsRopeCreated) return;
+  engine::Transform& t = GetTransform();
+  if (isBeforeFly) {
+    const float toRiseTarget = engine::Distance(t.Position(), upPos);
+    if (toRiseTarget > kRiseArrival) {
+      MoveTowards(upPos, moveUpSpeed, toRiseTarget);
+      if (engine::Object* building = targetTransform.Get()) {
+        _direction = engine::Normalized(building->GetTransform().Position() - t.Position());
+        _lookRotation = engine::LookRotation(_direction, engine::kUp);
+        t.SetRotation(engine::Slerp(t.Rotation(), _lookRotation, GetWorld().GetTime().DeltaTime()));
+      }
+      return;
+    }
+    upPos = engine::Vec3(0.0f);
+    isBeforeFly = false;
+  }
+
+  const float d = engine::Distance(t.Position(), targetPos);
+  // A chained flight starts without the rise that turns the hero to the building, so its stop ray
+  // may point anywhere: reaching the anchor ends the flight too, or the hero would hang there with
+  // the rope attached for good.
+  if (d < kStopTestDistance && (d <= kRestDistance || StopRayHits())) {
+    SetupPlayerDirection();
+    EndFly();
+  }
+  if (d > kNearDistance) {
+    MoveTowards(targetPos, kFarSpeed, d);
+  } else if (d > kRestDistance) {
+    MoveTowards(targetPos, moveForwardSpeed, d);
+  }
+}
+
+bool RopeHeroManager::StopRayHits() {
+  auto* physics = GetWorld().GetSystem<engine::PhysicsWorld>();
+  if (physics == nullptr) return false;
+  const engine::Transform& t = GetTransform();
+  const auto hit = physics->RaycastExcluding(t.Position(), t.Forward(), stopFlyDistance,
+                                             engine::kDefaultRaycastLayers, GetObject());
+  return hit.has_value();
+}
+
+void RopeHeroManager::SetupPlayerDirection() {
+  auto* physics = GetWorld().GetSystem<engine::PhysicsWorld>();
+  if (physics == nullptr) return;
+  const engine::Vec3 from = GetTransform().Position();
+  const engine::Vec3 toAnchor = targetPos - from;
+  if (engine::SqrLength(toAnchor) < kMinAlignmentDistance * kMinAlignmentDistance) return;
+  const auto hit =
+      physics->RaycastExcluding(from, engine::Normalized(toAnchor), kAlignmentRayLength,
+                                engine::kDefaultRaycastLayers, GetObject());
+  if (!hit) return;
+  const engine::Transform& hitTransform = hit->object->GetTransform();
+  engine::Log::Info("hit direction rotation ", RotationText(hitTransform.Rotation()));
+  engine::Log::Info("Hit direction position ", VectorText(hitTransform.Position()));
+  engine::Log::Info("Hit Direction : ", hit->object->Name());
+  const engine::Vec3 myNormal = hit->normal;
+  engine::Log::Info("myNormal : ", VectorText(myNormal));
+  // Upright, looking into the surface: only the normal's horizontal part turns the hero, so a
+  // roof or a ceiling (nothing to face) leaves the rotation as it is.
+  const engine::Vec3 facing = engine::ProjectOnPlane(-myNormal, engine::kUp);
+  if (engine::SqrLength(facing) < kMinFacing * kMinFacing) return;
+  GetTransform().SetRotation(engine::LookRotation(engine::Normalized(facing), engine::kUp));
+}
+
+void RopeHeroManager::EndFly() {
+  RopeManager::IsRopeCreated = false;
+  // StartFly made the hands live for the flight; left on they would strike whatever they touch
+  // (a dead enemy again and again) until the next punch switched them off.
+  EnableLimb(playerUtility.leftHand, false);
+  EnableLimb(playerUtility.rightHand, false);
+  RopeHeroStateManager::currentRopeState = RopeState::EndFly;
+  if (RopeGenerator* generator = Generator()) generator->EndFlying();
+}
+
+void RopeHeroManager::OnEndFly() {
+  if (engine::Animator* animator = GetAnimator()) {
+    animator->SetBool(AnimParamManager::IsRopeFly, false);
+    animator->SetBool(AnimParamManager::IsClimbing, true);
+    animator->SetFloat(AnimParamManager::ClimbingType, 0.0f);
+  }
+  UiManager::IsClimbing = true;
+  RopeHeroStateManager::currentRopeState = RopeState::Climbing;
+}
+
+void RopeHeroManager::OnEndClimb() {
+  if (engine::Animator* animator = GetAnimator()) {
+    animator->SetBool(AnimParamManager::IsClimbing, false);
+  }
+  UiManager::IsClimbing = false;
+  RopeHeroStateManager::currentRopeState = RopeState::EndClimb;
+  StartRoutine(Wait(1.0f));
+}
+
+engine::Routine RopeHeroManager::Wait(float _waitTime) {
+  co_await engine::Wait(_waitTime);
+  RopeHeroStateManager::currentRopeState = RopeState::Normal;
+}
+
+void RopeHeroManager::RotateAround(HitDirection direction) {
+  engine::Log::Info("Set to : ", HitDirectionName(direction));
+  if (const auto yaw = FaceYaw(direction)) {
+    GetTransform().SetRotation(engine::FromEuler({0.0f, *yaw, 0.0f}));
+  }
+}
+
+void RopeHeroManager::SetUpperLayerWeight(float weight) {
+  engine::Animator* animator = GetAnimator();
+  if (animator != nullptr && animator->LayerCount() > 1) animator->SetLayerWeight(1, weight);
+}
+
+void RopeHeroManager::On_Kick(int index, bool isKick) {
+  if (!UiManager::IsPlayerAlive) return;
+  if (engine::Animator* animator = GetAnimator()) {
+    animator->SetBool(AnimParamManager::IsKick, isKick);
+    animator->SetFloat(AnimParamManager::KickType, static_cast<float>(index));
+  }
+}
+
+void RopeHeroManager::On_Punch(int index, bool value) {
+  if (!UiManager::IsPlayerAlive) return;
+  SetUpperLayerWeight(1.0f);
+  if (engine::Animator* animator = GetAnimator()) {
+    animator->SetBool(AnimParamManager::IsPunch, value);
+    animator->SetFloat(AnimParamManager::PunchType, static_cast<float>(index));
+  }
+  StartRoutine(OnPunchWait());
+}
+
+engine::Routine RopeHeroManager::OnPunchWait() {
+  co_await engine::Wait(1.0);
+  SetUpperLayerWeight(1.0f);
+}
+
+void RopeHeroManager::OnRight_Punch_Enable() {
+  PlayerBase::OnRight_Punch_Enable();
+  EnableLimb(playerUtility.rightHand, true);
+}
+void RopeHeroManager::OnRight_Punch_Disable() {
+  PlayerBase::OnRight_Punch_Disable();
+  EnableLimb(playerUtility.rightHand, false);
+}
+void RopeHeroManager::OnLeft_Punch_Enable() {
+  PlayerBase::OnLeft_Punch_Enable();
+  EnableLimb(playerUtility.leftHand, true);
+}
+void RopeHeroManager::OnLeft_Punch_Disable() {
+  PlayerBase::OnLeft_Punch_Disable();
+  EnableLimb(playerUtility.leftHand, false);
+}
+void RopeHeroManager::OnRight_Kick_Enable() {
+  PlayerBase::OnRight_Kick_Enable();
+  EnableLimb(playerUtility.rightFoot, true);
+}
+void RopeHeroManager::OnRight_Kick_Disable() {
+  PlayerBase::OnRight_Kick_Disable();
+  EnableLimb(playerUtility.rightFoot, false);
+}
+void RopeHeroManager::OnLeft_Kick_Enable() {
+  PlayerBase::OnLeft_Kick_Enable();
+  EnableLimb(playerUtility.leftFoot, true);
+}
+void RopeHeroManager::OnLeft_Kick_Disable() {
+  PlayerBase::OnLeft_Kick_Disable();
+  EnableLimb(playerUtility.leftFoot, false);
+}
+
+}  // namespace game

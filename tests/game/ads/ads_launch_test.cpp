@@ -1,0 +1,81 @@
+// The whole game from launch, headless, as a player meets the ads layer: the consent question
+// for a European answer of the geolocation service (a local server the test starts, named by the
+// "IPLookupHost" setting) and none for another, the stored answers, a placement's interstitial in
+// the menu, the menu banner and the privacy-policy button.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "local_http_server.h"
+#include "support/run_binary.h"
+
+namespace gametest {
+namespace {
+
+using test::RunFormshift;
+using test::TempDir;
+
+// Runs from launch (no --scene) with the lookup pointed at `host`. Script times are game
+// seconds; the run is long so that the real-time answer of the server has come in well before
+// the script acts on it.
+nlohmann::json Launch(const TempDir& dir, const std::string& host, const std::string& script) {
+  std::filesystem::create_directories(dir.Path() / "settings");
+  test::WriteFile(dir.Path() / "settings" / "settings.json",
+                  nlohmann::json{{"IPLookupHost", host}}.dump());
+  test::WriteFile(dir / "s.txt", script);
+  const auto r = RunFormshift({"--headless", "--settings-dir", dir / "settings", "--seconds", "60",
+                               "--script", dir / "s.txt", "--report", dir / "r.json"},
+                              dir);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  return nlohmann::json::parse(test::ReadFile(dir / "r.json"));
+}
+
+TEST(AdsLaunchTest, AEuropeanPlayerIsAskedTheAgeQuestionAndTheAnswerIsStored) {
+  LocalHttpServer server(R"({"status":"success","country":"Spain","countryCode":"ES"})");
+  TempDir dir;
+  const auto r = Launch(dir, server.Host(),
+                        "at 40 report " + (dir / "asked.json") +
+                            "\nat 45 press PositiveButtonCallBack\n"
+                            "at 45.1 release PositiveButtonCallBack\n");
+  const auto asked = nlohmann::json::parse(test::ReadFile(dir / "asked.json"));
+  EXPECT_EQ(asked["scene"], "MainMenu");
+  EXPECT_EQ(asked["ads"]["country"], "ES");
+  EXPECT_EQ(asked["ads"]["dialogs"], nlohmann::json::array({"AgePopUp"}));
+  EXPECT_FALSE(asked["settings"].contains("ConsentReceived"));
+
+  EXPECT_EQ(r["ads"]["dialogs"], nlohmann::json::array());
+  EXPECT_EQ(r["settings"]["ConsentReceived"], "true");
+  EXPECT_EQ(r["settings"]["UserConsent"], "False") << "under 16: recorded as not consenting";
+  EXPECT_EQ(server.Paths(), std::vector<std::string>{"/json/"});
+  EXPECT_TRUE(r["events"]["warnings"].empty()) << r["events"]["warnings"].dump();
+}
+
+TEST(AdsLaunchTest, APlayerOutsideEuropeIsNotAskedAndMeetsTheMenusAds) {
+  LocalHttpServer server(R"({"status":"success","country":"Canada","countryCode":"CA"})");
+  TempDir dir;
+  const auto r = Launch(dir, server.Host(),
+                        "at 20 press OnSettingClick\nat 20.1 release OnSettingClick\n"
+                        "at 25 report " +
+                            (dir / "ad.json") +
+                            "\nat 26 press HouseAdClose\nat 26.1 release HouseAdClose\n"
+                            "at 30 press PrivacyPolicyBtn\nat 30.1 release PrivacyPolicyBtn\n");
+  EXPECT_EQ(r["ads"]["country"], "CA");
+  EXPECT_EQ(r["ads"]["dialogs"], nlohmann::json::array());
+  EXPECT_FALSE(r["settings"].contains("ConsentReceived"));
+
+  const auto ad = nlohmann::json::parse(test::ReadFile(dir / "ad.json"));
+  EXPECT_EQ(ad["events"]["placements"],
+            nlohmann::json::parse(R"([{"name":"OnSettingsScreen","interstitial":true}])"));
+  EXPECT_TRUE(ad["ads"]["interstitial"]["showing"]);
+  EXPECT_TRUE(ad["ads"]["banner"]["visible"]) << "the menu's banner";
+  EXPECT_EQ(ad["ads"]["banner"]["position"], "top");
+
+  EXPECT_FALSE(r["ads"]["interstitial"]["showing"]) << "closed by the player";
+  EXPECT_TRUE(r["ads"]["interstitial"]["ready"]) << "and the next one loaded";
+  EXPECT_EQ(r["events"]["urls"], nlohmann::json::array({"https://corvane.example/privacy-policy"}));
+  EXPECT_TRUE(r["events"]["warnings"].empty()) << r["events"]["warnings"].dump();
+}
+
+}  // namespace
+}  // namespace gametest
