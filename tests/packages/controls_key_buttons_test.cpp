@@ -90,6 +90,8 @@ TEST_F(KeyButtonsTest, AButtonBehindAPanelIsNotPressed) {
   input->FeedKey(engine::Key::J, true);
   Step();
   EXPECT_EQ(presses, (std::vector<bool>{true})) << "once the panel is gone it is";
+  input->FeedKey(engine::Key::J, false);  // let go before the fixture's log goes
+  Step();
 }
 
 }  // namespace
