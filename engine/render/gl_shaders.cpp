@@ -19,48 +19,76 @@ layout(location = 7) in vec4 aParams;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform vec3 uSunDirection;  // towards the sun
+uniform vec3 uSunColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform float uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;  // unit
-// Per-face values are flat (faces are flat; spheres shade in facets, the low-poly look): only
-// what changes across a face is interpolated, which is most of a software rasterizer's cost.
-// Fog goes by depth along the view, which is affine in the world position and so exact when
-// interpolated: one float per pixel instead of a position and a square root.
+// A software rasterizer pays per pixel for every value it carries across a face, flat ones
+// included, so each program carries only what its pixels use. Faces are flat and the sun is a
+// direction: the light is exact per vertex. Fog goes by depth along the view, which is affine in
+// the world position and so exact when interpolated. The patterns' coordinates are affine in the
+// box's own position too, so they are worked out here and only interpolated.
 out float vDepth;
 #if SHADOW_MAP
 out vec3 vShadow;
-#endif
-#if PATTERN != 0
-out vec3 vLocal;
-flat out vec3 vNormal;
-flat out vec3 vSize;
-flat out vec2 vSeed;  // per shape, so neighbouring buildings light different windows
-#endif
-flat out vec3 vColor;
 flat out vec3 vAmbient;
-flat out float vSun;
+flat out vec3 vSunLight;
+#endif
+#if PATTERN == 0 && !SHADOW_MAP
+flat out vec3 vLit;  // colour times light
+#else
+flat out vec3 vColor;
+#endif
+#if !SHADOW_MAP && PATTERN != 0
+flat out vec3 vLight;
+#endif
+#if PATTERN == 1
+out vec2 vCell;      // window cells across and up the face
+flat out vec4 vFace; // roof (1) or wall, top window row, the face's lighting seed
+#elif PATTERN == 2
+out vec2 vRoad;      // metres across (from the middle) and along the road
+flat out vec2 vLane; // top (1) or side, half the road's width
+#elif PATTERN == 3
+out vec2 vSlab;      // paving slabs
+flat out float vTop;
+#endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vec3 size = max(abs(aParams.yzw), vec3(1e-4));
   vec3 n = normalize(mat3(model) * (aNormal / (size * size)));
+  vec3 local = aPosition * size;
   vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
-#if PATTERN != 0
-  vNormal = n;
-  vLocal = aPosition * size;
-  vSize = size;
-  vSeed = floor(aModel3.xz * 0.05) * 13.0;
-#endif
-  vColor = aColor.rgb;
+  vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * uAmbient;
+  vec3 sunLight = uSunColor * max(dot(n, uSunDirection), 0.0);
 #if SHADOW_MAP
   vShadow = (uShadowMatrix * world).xyz;
+  vAmbient = ambient;
+  vSunLight = sunLight;
 #endif
-  // Faces are flat and the sun is a direction, so the light terms are exact per vertex; the
-  // patterns, the shadow lookup and the fog are left per pixel.
-  vAmbient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * uAmbient;
-  vSun = max(dot(n, uSunDirection), 0.0);
+#if PATTERN == 0 && !SHADOW_MAP
+  vLit = aColor.rgb * (ambient + sunLight);
+#else
+  vColor = aColor.rgb;
+#endif
+#if !SHADOW_MAP && PATTERN != 0
+  vLight = ambient + sunLight;
+#endif
+#if PATTERN == 1
+  float across = abs(aNormal.x) > 0.5 ? local.z + size.z * 0.5 : local.x + size.x * 0.5;
+  vCell = vec2(across, local.y + size.y * 0.5) / vec2(3.0, 3.3);
+  vec2 seed = floor(n.xz * 7.0) + floor(aModel3.xz * 0.05) * 13.0;
+  vFace = vec4(abs(aNormal.y) > 0.5 ? 1.0 : 0.0, (size.y - 1.0) / 3.3, seed);
+#elif PATTERN == 2
+  bool alongZ = size.z >= size.x;
+  vRoad = alongZ ? local.xz : local.zx;
+  vLane = vec2(aNormal.y > 0.5 ? 1.0 : 0.0, (alongZ ? size.x : size.z) * 0.5);
+#elif PATTERN == 3
+  vSlab = (local.xz + size.xz * 0.5) / 1.5;
+  vTop = aNormal.y > 0.5 ? 1.0 : 0.0;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -69,17 +97,27 @@ const char* const kLitFragment = R"(
 in float vDepth;
 #if SHADOW_MAP
 in vec3 vShadow;
-#endif
-#if PATTERN != 0
-in vec3 vLocal;
-flat in vec3 vNormal;
-flat in vec3 vSize;
-flat in vec2 vSeed;
-#endif
-flat in vec3 vColor;
 flat in vec3 vAmbient;
-flat in float vSun;
-uniform vec3 uSunColor;
+flat in vec3 vSunLight;
+#endif
+#if PATTERN == 0 && !SHADOW_MAP
+flat in vec3 vLit;
+#else
+flat in vec3 vColor;
+#endif
+#if !SHADOW_MAP && PATTERN != 0
+flat in vec3 vLight;
+#endif
+#if PATTERN == 1
+in vec2 vCell;
+flat in vec4 vFace;
+#elif PATTERN == 2
+in vec2 vRoad;
+flat in vec2 vLane;
+#elif PATTERN == 3
+in vec2 vSlab;
+flat in float vTop;
+#endif
 uniform vec2 uFog;  // start, end
 uniform vec3 uHorizonColor;
 #if SHADOW_MAP
@@ -87,51 +125,45 @@ uniform sampler2DShadow uShadowMap;
 #endif
 out vec4 fragColor;
 
-#if PATTERN != 0
+#if PATTERN == 1
 float Hash(vec2 p) {  // arithmetic only: cheaper than sin() on a software rasterizer
   vec3 q = fract(vec3(p.xyx) * 0.1031);
   q += dot(q, q.yzx + 33.33);
   return fract((q.x + q.y) * q.z);
 }
 
-vec3 Windows(vec3 base, vec3 n, vec3 size) {
-  if (abs(n.y) > 0.5) return base * 0.8;  // flat roof
-  float across = abs(n.x) > 0.5 ? vLocal.z + size.z * 0.5 : vLocal.x + size.x * 0.5;
-  float height = vLocal.y + size.y * 0.5;
-  vec2 cellSize = vec2(3.0, 3.3);
-  vec2 p = vec2(across, height) / cellSize;
-  vec2 id = floor(p);
-  vec2 f = fract(p);
+// Building facades: rows of windows, none at street level or in the parapet, and floor lines.
+vec3 Windows(vec3 base) {
+  if (vFace.x > 0.5) return base * 0.8;  // flat roof
+  vec2 id = floor(vCell);
+  vec2 f = vCell - id;
   float window = step(0.18, f.x) * step(f.x, 0.82) * step(0.28, f.y) * step(f.y, 0.86);
-  window *= step(1.0, id.y) * step(height, size.y - 1.0);  // none at street level or parapet
-  float lit = Hash(id + floor(n.xz * 7.0) + vSeed);
+  window *= step(1.0, id.y) * step(vCell.y, vFace.y);
+  float lit = Hash(id + vFace.zw);
   vec3 glass = mix(vec3(0.16, 0.22, 0.3), vec3(0.62, 0.7, 0.78), lit * lit);
-  float band = step(0.93, f.y) * 0.12;  // floor lines
+  float band = step(0.93, f.y) * 0.12;
   return mix(base * (1.0 - band), glass, window);
 }
-
-vec3 Road(vec3 base, vec3 n, vec3 size) {
-  if (n.y < 0.5) return base * 0.9;
-  bool alongZ = size.z >= size.x;
-  float across = alongZ ? vLocal.x : vLocal.z;
-  float along = alongZ ? vLocal.z : vLocal.x;
-  float halfWidth = (alongZ ? size.x : size.z) * 0.5;
-  float a = abs(across);
+#elif PATTERN == 2
+// Asphalt with edge lines and a dashed centre line (and lane lines on wide roads).
+vec3 Road(vec3 base) {
+  if (vLane.x < 0.5) return base * 0.9;
+  float halfWidth = vLane.y;
+  float a = abs(vRoad.x);
   float edge = step(halfWidth - 0.45, a) * step(a, halfWidth - 0.25);
-  float dash = step(fract(along / 6.0), 0.5);
+  float dash = step(fract(vRoad.y / 6.0), 0.5);
   float centre = step(a, 0.08) * dash;
   float lanes = halfWidth > 5.0 ? step(abs(a - halfWidth * 0.5), 0.07) * dash : 0.0;
   vec3 paint = centre > 0.5 ? vec3(0.95, 0.8, 0.25) : vec3(0.92, 0.9, 0.8);
   return mix(base, paint, max(max(edge, centre), lanes));
 }
-
-vec3 Sidewalk(vec3 base, vec3 n) {
-  if (n.y < 0.5) return base * 0.85;
-  vec2 f = fract((vLocal.xz + vSize.xz * 0.5) / 1.5);
+#elif PATTERN == 3
+vec3 Sidewalk(vec3 base) {
+  if (vTop < 0.5) return base * 0.85;
+  vec2 f = fract(vSlab);
   float joint = 1.0 - step(0.04, f.x) * step(0.04, f.y);
   return base * (1.0 - 0.18 * joint);
 }
-
 #endif
 
 #if SHADOW_MAP
@@ -144,22 +176,25 @@ float Shadow() {
 }
 #endif
 
-// PATTERN is defined per program: one program per pattern, so no pixel pays for another's.
+// PATTERN and SHADOW_MAP are defined per program, so no pixel pays for another's work.
 void main() {
+#if PATTERN == 0 && !SHADOW_MAP
+  vec3 color = vLit;
+#else
   vec3 base = vColor;
 #if PATTERN == 1
-  base = Windows(base, vNormal, vSize);
+  base = Windows(base);
 #elif PATTERN == 2
-  base = Road(base, vNormal, vSize);
+  base = Road(base);
 #elif PATTERN == 3
-  base = Sidewalk(base, vNormal);
+  base = Sidewalk(base);
 #endif
 #if SHADOW_MAP
-  float sun = vSun > 0.0 ? vSun * Shadow() : 0.0;
+  vec3 color = base * (vAmbient + vSunLight * Shadow());
 #else
-  float sun = vSun;
+  vec3 color = base * vLight;
 #endif
-  vec3 color = base * (vAmbient + uSunColor * sun);
+#endif
   float fog = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
   fragColor = vec4(mix(color, uHorizonColor, fog * fog * (3.0 - 2.0 * fog)), 1.0);
 }

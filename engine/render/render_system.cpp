@@ -153,6 +153,9 @@ void RenderSystem::DrawFrame(bool recordStats) {
   DrawCounters counters;
   if (const Camera* camera = Camera::Main(world_)) {
     scene_->DrawScaled(world_, registry_, *camera, settings_, width, height, counters);
+    // Hand the 3D pass to the rasterizer now: a software one then fills it while this thread
+    // builds the UI, instead of doing both one after the other at the swap.
+    glFlush();
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
