@@ -69,39 +69,12 @@ void HumanManager::OnPistolFire(bool isFire) {
   }
 }
 
-void HumanManager::OnRight_Punch_Enable() {
-  PlayerBase::OnRight_Punch_Enable();
-  EnableLimb(playerUtility.rightHand, true);
-}
-void HumanManager::OnRight_Punch_Disable() {
-  PlayerBase::OnRight_Punch_Disable();
-  EnableLimb(playerUtility.rightHand, false);
-}
-void HumanManager::OnLeft_Punch_Enable() {
-  PlayerBase::OnLeft_Punch_Enable();
-  EnableLimb(playerUtility.leftHand, true);
-}
-void HumanManager::OnLeft_Punch_Disable() {
-  PlayerBase::OnLeft_Punch_Disable();
-  EnableLimb(playerUtility.leftHand, false);
-}
 void HumanManager::OnRight_Kick_Enable() {
-  PlayerBase::OnRight_Kick_Enable();
-  EnableLimb(playerUtility.rightFoot, true);
+  StrikingForm::OnRight_Kick_Enable();
   ShowKickEffect(true);
 }
 void HumanManager::OnRight_Kick_Disable() {
-  PlayerBase::OnRight_Kick_Disable();
-  EnableLimb(playerUtility.rightFoot, false);
+  StrikingForm::OnRight_Kick_Disable();
   ShowKickEffect(false);
 }
-void HumanManager::OnLeft_Kick_Enable() {
-  PlayerBase::OnLeft_Kick_Enable();
-  EnableLimb(playerUtility.leftFoot, true);
-}
-void HumanManager::OnLeft_Kick_Disable() {
-  PlayerBase::OnLeft_Kick_Disable();
-  EnableLimb(playerUtility.leftFoot, false);
-}
-
 }  // namespace game

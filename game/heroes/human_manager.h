@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/fields.h"
-#include "game/heroes/player_base.h"
+#include "game/heroes/striking_form.h"
 
 namespace engine {
 class Animator;
@@ -13,7 +13,7 @@ class Animator;
 
 namespace game {
 
-class HumanManager : public PlayerBase {
+class HumanManager : public StrikingForm {
  public:
   engine::ObjectRef anim;        // object carrying the Animator; empty: this object
   engine::ObjectRef KickEffect;  // optional: shown while the right foot's collider is live
@@ -33,14 +33,8 @@ class HumanManager : public PlayerBase {
   void OnBombThrow(bool isThrow);
   void OnPistolFire(bool isFire);
 
-  void OnRight_Punch_Enable() override;
-  void OnRight_Punch_Disable() override;
-  void OnLeft_Punch_Enable() override;
-  void OnLeft_Punch_Disable() override;
   void OnRight_Kick_Enable() override;
   void OnRight_Kick_Disable() override;
-  void OnLeft_Kick_Enable() override;
-  void OnLeft_Kick_Disable() override;
 
   engine::Animator* GetAnimator();
 

@@ -365,37 +365,4 @@ engine::Routine MonsterManager::Throw_Wait() {
   SetAnimLayerWeight(kUpperLayer, 0.0f);
 }
 
-void MonsterManager::OnRight_Punch_Enable() {
-  PlayerBase::OnRight_Punch_Enable();
-  EnableLimb(playerUtility.rightHand, true);
-}
-void MonsterManager::OnRight_Punch_Disable() {
-  PlayerBase::OnRight_Punch_Disable();
-  EnableLimb(playerUtility.rightHand, false);
-}
-void MonsterManager::OnLeft_Punch_Enable() {
-  PlayerBase::OnLeft_Punch_Enable();
-  EnableLimb(playerUtility.leftHand, true);
-}
-void MonsterManager::OnLeft_Punch_Disable() {
-  PlayerBase::OnLeft_Punch_Disable();
-  EnableLimb(playerUtility.leftHand, false);
-}
-void MonsterManager::OnRight_Kick_Enable() {
-  PlayerBase::OnRight_Kick_Enable();
-  EnableLimb(playerUtility.rightFoot, true);
-}
-void MonsterManager::OnRight_Kick_Disable() {
-  PlayerBase::OnRight_Kick_Disable();
-  EnableLimb(playerUtility.rightFoot, false);
-}
-void MonsterManager::OnLeft_Kick_Enable() {
-  PlayerBase::OnLeft_Kick_Enable();
-  EnableLimb(playerUtility.leftFoot, true);
-}
-void MonsterManager::OnLeft_Kick_Disable() {
-  PlayerBase::OnLeft_Kick_Disable();
-  EnableLimb(playerUtility.leftFoot, false);
-}
-
 }  // namespace game

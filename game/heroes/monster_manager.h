@@ -30,7 +30,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
-#include "game/heroes/player_base.h"
+#include "game/heroes/striking_form.h"
 #include "game/ui/hud_form_actions.h"
 
 namespace engine {
@@ -50,7 +50,7 @@ namespace ui {
 class UiManager;
 }
 
-class MonsterManager : public PlayerBase, public MonsterActions {
+class MonsterManager : public StrikingForm, public MonsterActions {
  public:
   // Settings of the three area attacks. Effects are template names, created when shown; layers
   // are named in data ("jumpAttackLayer": ["Default", "Enemy"]) and turned into masks when the
@@ -135,15 +135,6 @@ class MonsterManager : public PlayerBase, public MonsterActions {
   void SetPickValue();
   void SetThrowUi();
   engine::Routine Throw_Wait();
-
-  void OnRight_Punch_Enable() override;
-  void OnRight_Punch_Disable() override;
-  void OnLeft_Punch_Enable() override;
-  void OnLeft_Punch_Disable() override;
-  void OnRight_Kick_Enable() override;
-  void OnRight_Kick_Disable() override;
-  void OnLeft_Kick_Enable() override;
-  void OnLeft_Kick_Disable() override;
 
   // The partners, found as the header says; null when absent (each warns once).
   engine::Animator* GetAnimator();

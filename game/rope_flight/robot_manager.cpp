@@ -192,37 +192,4 @@ void RobotManager::On_Kick(int index, bool isKick) {
   }
 }
 
-void RobotManager::OnRight_Punch_Enable() {
-  PlayerBase::OnRight_Punch_Enable();
-  EnableLimb(playerUtility.rightHand, true);
-}
-void RobotManager::OnRight_Punch_Disable() {
-  PlayerBase::OnRight_Punch_Disable();
-  EnableLimb(playerUtility.rightHand, false);
-}
-void RobotManager::OnLeft_Punch_Enable() {
-  PlayerBase::OnLeft_Punch_Enable();
-  EnableLimb(playerUtility.leftHand, true);
-}
-void RobotManager::OnLeft_Punch_Disable() {
-  PlayerBase::OnLeft_Punch_Disable();
-  EnableLimb(playerUtility.leftHand, false);
-}
-void RobotManager::OnRight_Kick_Enable() {
-  PlayerBase::OnRight_Kick_Enable();
-  EnableLimb(playerUtility.rightFoot, true);
-}
-void RobotManager::OnRight_Kick_Disable() {
-  PlayerBase::OnRight_Kick_Disable();
-  EnableLimb(playerUtility.rightFoot, false);
-}
-void RobotManager::OnLeft_Kick_Enable() {
-  PlayerBase::OnLeft_Kick_Enable();
-  EnableLimb(playerUtility.leftFoot, true);
-}
-void RobotManager::OnLeft_Kick_Disable() {
-  PlayerBase::OnLeft_Kick_Disable();
-  EnableLimb(playerUtility.leftFoot, false);
-}
-
 }  // namespace game

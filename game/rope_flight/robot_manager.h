@@ -32,7 +32,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
-#include "game/heroes/player_base.h"
+#include "game/heroes/striking_form.h"
 #include "game/ui/hud_form_actions.h"
 
 namespace engine {
@@ -44,7 +44,7 @@ namespace game {
 
 class FlyingManager;
 
-class RobotManager : public PlayerBase, public RobotActions {
+class RobotManager : public StrikingForm, public RobotActions {
  public:
   static constexpr float kTakeOffHeight = 3.0f;    // upPos above the take-off point
   static constexpr float kUpPosReach = 0.5f;       // the boost stops this close to upPos
@@ -104,15 +104,6 @@ class RobotManager : public PlayerBase, public RobotActions {
   // Only while UiManager::IsPlayerAlive: "IsKick" = isKick, "KickType" = index.
   void On_Kick(int index, bool isKick) override;
   engine::Routine OnPunchWait();
-
-  void OnRight_Punch_Enable() override;
-  void OnRight_Punch_Disable() override;
-  void OnLeft_Punch_Enable() override;
-  void OnLeft_Punch_Disable() override;
-  void OnRight_Kick_Enable() override;
-  void OnRight_Kick_Disable() override;
-  void OnLeft_Kick_Enable() override;
-  void OnLeft_Kick_Disable() override;
 
   engine::Animator* GetAnimator();
   engine::Body* GetBody();

@@ -232,37 +232,4 @@ engine::Routine RopeHeroManager::OnPunchWait() {
   SetUpperLayerWeight(1.0f);
 }
 
-void RopeHeroManager::OnRight_Punch_Enable() {
-  PlayerBase::OnRight_Punch_Enable();
-  EnableLimb(playerUtility.rightHand, true);
-}
-void RopeHeroManager::OnRight_Punch_Disable() {
-  PlayerBase::OnRight_Punch_Disable();
-  EnableLimb(playerUtility.rightHand, false);
-}
-void RopeHeroManager::OnLeft_Punch_Enable() {
-  PlayerBase::OnLeft_Punch_Enable();
-  EnableLimb(playerUtility.leftHand, true);
-}
-void RopeHeroManager::OnLeft_Punch_Disable() {
-  PlayerBase::OnLeft_Punch_Disable();
-  EnableLimb(playerUtility.leftHand, false);
-}
-void RopeHeroManager::OnRight_Kick_Enable() {
-  PlayerBase::OnRight_Kick_Enable();
-  EnableLimb(playerUtility.rightFoot, true);
-}
-void RopeHeroManager::OnRight_Kick_Disable() {
-  PlayerBase::OnRight_Kick_Disable();
-  EnableLimb(playerUtility.rightFoot, false);
-}
-void RopeHeroManager::OnLeft_Kick_Enable() {
-  PlayerBase::OnLeft_Kick_Enable();
-  EnableLimb(playerUtility.leftFoot, true);
-}
-void RopeHeroManager::OnLeft_Kick_Disable() {
-  PlayerBase::OnLeft_Kick_Disable();
-  EnableLimb(playerUtility.leftFoot, false);
-}
-
 }  // namespace game

@@ -24,7 +24,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
-#include "game/heroes/player_base.h"
+#include "game/heroes/striking_form.h"
 #include "game/rope_flight/surface_direction.h"
 #include "game/ui/hud_form_actions.h"
 
@@ -37,7 +37,7 @@ namespace game {
 
 class RopeGenerator;
 
-class RopeHeroManager : public PlayerBase, public RopeHeroActions {
+class RopeHeroManager : public StrikingForm, public RopeHeroActions {
  public:
   using HitDirection = game::HitDirection;
 
@@ -95,15 +95,6 @@ class RopeHeroManager : public PlayerBase, public RopeHeroActions {
   void On_Punch(int index, bool value) override;
   // One second later sets layer 1's weight to 1 again.
   engine::Routine OnPunchWait();
-
-  void OnRight_Punch_Enable() override;
-  void OnRight_Punch_Disable() override;
-  void OnLeft_Punch_Enable() override;
-  void OnLeft_Punch_Disable() override;
-  void OnRight_Kick_Enable() override;
-  void OnRight_Kick_Disable() override;
-  void OnLeft_Kick_Enable() override;
-  void OnLeft_Kick_Disable() override;
 
   engine::Animator* GetAnimator();
   engine::Body* GetBody();
