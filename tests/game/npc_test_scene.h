@@ -27,6 +27,7 @@
 #include "game/npc/damage_hud.h"
 #include "game/npc/enemy_fsm.h"
 #include "game/npc/register.h"
+#include "game/template_data.h"
 #include "game/ui/ui_manager_flags.h"
 #include "support/world_fixture.h"
 
@@ -51,30 +52,9 @@ std::string RowName(const testing::TestParamInfo<Row>& row) {
   return row.param.name;
 }
 
-inline nlohmann::json ReadJson(const std::string& relative) {
-  std::ifstream in(std::string(FORMSHIFT_SOURCE_DIR) + "/" + relative);
-  return nlohmann::json::parse(in);
-}
+using gametest::ReadJson;
 
-// The template file with the drawing components taken out: the game's tests link no renderer,
-// and nothing here depends on how an enemy looks.
-inline nlohmann::json WithoutDrawing(nlohmann::json node) {
-  static const std::vector<std::string> kDrawing = {"FigureRenderer", "ShapeRenderer",
-                                                    "BurstEffect"};
-  if (node.contains("components")) {
-    nlohmann::json kept = nlohmann::json::array();
-    for (auto& c : node["components"]) {
-      const std::string type = c.value("type", "");
-      if (std::find(kDrawing.begin(), kDrawing.end(), type) == kDrawing.end()) kept.push_back(c);
-    }
-    node["components"] = kept;
-  }
-  if (node.contains("children")) {
-    for (auto& child : node["children"])
-      child = WithoutDrawing(child);
-  }
-  return node;
-}
+using gametest::WithoutDrawing;
 
 inline std::shared_ptr<engine::NavMesh> FlatMesh() {
   static const std::shared_ptr<engine::NavMesh> mesh = [] {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -81,9 +82,14 @@ class RenderDisplayTest : public testing::TestWithParam<bool> {
     ASSERT_EQ(render->UsesGles(), GetParam());
   }
 
+  // One file per test and process: the cases run side by side under one display.
   std::string OutputPath() const {
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : test) {
+      if (c == '/') c = '_';
+    }
     return (std::filesystem::temp_directory_path() /
-            (std::string("formshift_render_") + (GetParam() ? "gles" : "gl") + ".png"))
+            ("formshift_render_" + test + "_" + std::to_string(::getpid()) + ".png"))
         .string();
   }
 
@@ -143,6 +149,7 @@ TEST_P(RenderDisplayTest, SmallSceneShowsSkyGroundBoxAndHudText) {
   ASSERT_EQ(ui->ScreenWidth(), render->DrawableWidth());
   ASSERT_TRUE(render->Screenshot(OutputPath()));
   const Image image = Load(OutputPath());
+  std::filesystem::remove(OutputPath());
   ASSERT_NE(image.pixels, nullptr);
   ASSERT_EQ(image.width, render->DrawableWidth());
   ASSERT_EQ(image.height, render->DrawableHeight());
@@ -211,6 +218,7 @@ TEST_P(RenderDisplayTest, CityOfHundredsOfBoxesTakesAFewDrawCalls) {
   EXPECT_GT(stats.sprites, 20) << "the rope, the effects and the figures' blob shadows";
   ASSERT_TRUE(render->Screenshot(OutputPath()));
   const Image image = Load(OutputPath());
+  std::filesystem::remove(OutputPath());
   ASSERT_NE(image.pixels, nullptr);
   // Not blank: the frame holds many different colours.
   int changes = 0;

@@ -33,6 +33,7 @@
 #include "game/npc/register.h"
 #include "game/npc_test_scene.h"
 #include "game/rope_flight/hero_controller.h"
+#include "game/template_data.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/ui_manager.h"
 #include "packages/character/third_person_camera.h"
@@ -42,29 +43,9 @@ namespace monstertest {
 using engine::Object;
 using engine::Vec3;
 
-inline nlohmann::json ReadJson(const std::string& relative) {
-  std::ifstream in(std::string(FORMSHIFT_SOURCE_DIR) + "/" + relative);
-  return nlohmann::json::parse(in);
-}
+using gametest::ReadJson;
 
-// The game's tests link no renderer: drawing components are left out of the data.
-inline nlohmann::json WithoutDrawing(nlohmann::json node) {
-  static const std::vector<std::string> kDrawing = {"FigureRenderer", "ShapeRenderer",
-                                                    "BurstEffect"};
-  if (node.contains("components")) {
-    nlohmann::json kept = nlohmann::json::array();
-    for (auto& c : node["components"]) {
-      const std::string type = c.value("type", "");
-      if (std::find(kDrawing.begin(), kDrawing.end(), type) == kDrawing.end()) kept.push_back(c);
-    }
-    node["components"] = kept;
-  }
-  if (node.contains("children")) {
-    for (auto& child : node["children"])
-      child = WithoutDrawing(child);
-  }
-  return node;
-}
+using gametest::WithoutDrawing;
 
 // A child of the rig template by name.
 inline nlohmann::json RigChild(const std::string& name) {

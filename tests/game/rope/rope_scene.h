@@ -30,14 +30,12 @@
 #include "game/rope_flight/rope_generator.h"
 #include "game/rope_flight/rope_hero_manager.h"
 #include "game/rope_flight/rope_hero_state_manager.h"
+#include "game/template_data.h"
 #include "packages/character/register.h"
 
 namespace ropetest {
 
-inline nlohmann::json ReadJson(const std::string& relative) {
-  std::ifstream in(std::string(FORMSHIFT_SOURCE_DIR) + "/" + relative);
-  return nlohmann::json::parse(in);
-}
+using gametest::ReadJson;
 
 // The rig's "RopeHero" node without its drawing (the game's tests link no renderer), under a
 // stand-in rig root so the node's paths ("RopeHero/LeftHand") resolve as in the real rig.
