@@ -11,8 +11,10 @@
 #include "game/core/state.h"
 #include "game/heroes/player_manager.h"
 #include "game/mission/game_controller.h"
+#include "game/npc/car_fsm.h"
 #include "game/npc/enemy_fsm.h"
 #include "game/ui/ui_manager.h"
+#include "packages/tween/rotation_tween.h"
 
 namespace scenes {
 namespace {
@@ -91,6 +93,22 @@ void Enemies(const engine::World& world, nlohmann::json& report) {
   }
 }
 
+// Traffic cars: their state, whether they still drive, whether their wheels spin.
+void Traffic(const engine::World& world, nlohmann::json& report) {
+  nlohmann::json cars = nlohmann::json::array();
+  for (const game::CarFSM* car : world.FindComponents<game::CarFSM>(true)) {
+    const engine::Object* wheel = car->carSettings.leftFW.Get();
+    const auto* spin = wheel != nullptr ? wheel->GetComponent<packages::RotationTween>() : nullptr;
+    cars.push_back(
+        {{"name", car->GetObject().Name()},
+         {"state", game::CarStateName(car->carSettings.currentState)},
+         {"drivable", car->carSettings.IsDrivable},
+         {"wheels_spinning", spin != nullptr && spin->Enabled() && wheel->ActiveInHierarchy()},
+         {"position", Vec(car->GetTransform().Position())}});
+  }
+  report["traffic"] = cars;
+}
+
 }  // namespace
 
 void AddGameSections(const engine::World& world, nlohmann::json& report) {
@@ -99,6 +117,7 @@ void AddGameSections(const engine::World& world, nlohmann::json& report) {
   Flags(report);
   Mission(world, report);
   Enemies(world, report);
+  Traffic(world, report);
   int pickables = 0;
   for (const char* tag : {"Bin", "ConcreteBlock", "RoadBlockA", "RoadBlockB"}) {
     pickables += static_cast<int>(world.FindAllWithTag(tag).size());

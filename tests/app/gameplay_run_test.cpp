@@ -34,6 +34,13 @@ TEST(GameplayRunTest, LevelStartPlacesThePlayerAndCreatesTheLevelsEnemies) {
   EXPECT_TRUE(r["panels"]["message"]) << "the mission message waits for the player";
   EXPECT_GT(r["counts"]["civilians"].get<int>(), 0) << "civilians come 5 seconds in";
   EXPECT_FALSE(r["flags"]["IsStart"]) << "the timer waits for the message to be confirmed";
+  ASSERT_EQ(r["traffic"].size(), 6u) << "three cars on each ring road";
+  int driving = 0;
+  for (const auto& car : r["traffic"]) {
+    driving +=
+        car["drivable"] == true && car["state"] == "PATROL" && car["wheels_spinning"] == true;
+  }
+  EXPECT_GT(driving, 0) << "the traffic drives its routes, wheels turning";
 }
 
 TEST(GameplayRunTest, AutoplayWinsTheFirstLevelAndUnlocksTheNext) {
