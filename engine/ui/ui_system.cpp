@@ -180,13 +180,7 @@ bool UiSystem::Reachable(const UiSelectable& selectable) const {
 }
 
 UiSelectable* UiSystem::FindReachableByName(std::string_view name) const {
-  UiSelectable* found = nullptr;
-  Walk([&](Object& object, const UiLayoutNode&) {
-    if (object.Name() != name) return;
-    UiSelectable* selectable = object.GetComponent<UiSelectable>();
-    if (selectable != nullptr && Reachable(*selectable)) found = selectable;
-  });
-  return found;
+  return FindSelectableByName(name, [this](const UiSelectable& s) { return Reachable(s); });
 }
 
 UiSelectable* UiSystem::Focus() const {
@@ -201,19 +195,20 @@ void UiSystem::SetFocus(UiSelectable* selectable) {
   }
 }
 
-UiSelectable* UiSystem::FindSelectableByName(std::string_view name, bool wantPressed) const {
+UiSelectable* UiSystem::FindSelectableByName(
+    std::string_view name, const std::function<bool(const UiSelectable&)>& wanted) const {
   UiSelectable* found = nullptr;
   Walk([&](Object& object, const UiLayoutNode&) {
     if (object.Name() != name) return;
     UiSelectable* selectable = object.GetComponent<UiSelectable>();
-    if (selectable == nullptr) return;
-    if (wantPressed ? selectable->IsPressed() : selectable->IsInteractive()) found = selectable;
+    if (selectable != nullptr && wanted(*selectable)) found = selectable;
   });
   return found;
 }
 
 bool UiSystem::PressByName(std::string_view name) {
-  UiSelectable* selectable = FindSelectableByName(name, false);
+  UiSelectable* selectable =
+      FindSelectableByName(name, [](const UiSelectable& s) { return s.IsInteractive(); });
   if (selectable == nullptr) return false;
   if (selectable->IsPressed()) return true;
   const UiScreenRect rect = ScreenRectOf(selectable->GetObject());
@@ -221,7 +216,8 @@ bool UiSystem::PressByName(std::string_view name) {
 }
 
 bool UiSystem::ReleaseByName(std::string_view name) {
-  UiSelectable* selectable = FindSelectableByName(name, true);
+  UiSelectable* selectable =
+      FindSelectableByName(name, [](const UiSelectable& s) { return s.IsPressed(); });
   if (selectable == nullptr) return false;
   for (Handle<UiSelectable>& slot : pointerTargets_) {
     if (slot.Get() == selectable) slot.Reset();

@@ -113,7 +113,9 @@ class UiSystem : public System {
   };
   template <class Visit>
   void Walk(Visit&& visit) const;
-  UiSelectable* FindSelectableByName(std::string_view name, bool wantPressed) const;
+  // The topmost selectable named `name` that `wanted` accepts, or null.
+  UiSelectable* FindSelectableByName(std::string_view name,
+                                     const std::function<bool(const UiSelectable&)>& wanted) const;
 
   int screenWidth_;
   int screenHeight_;

@@ -1,7 +1,5 @@
 #include "game/ui/menu_links.h"
 
-#include <algorithm>
-
 #include "game/core/site_address.h"
 
 namespace game::ui {

@@ -41,11 +41,14 @@ void UiNavigator::Fields(engine::FieldVisitor& fields) {
 }
 
 std::vector<engine::UiSelectable*> UiNavigator::Candidates() const {
+  return Candidates(ActiveRoots());
+}
+
+std::vector<engine::UiSelectable*> UiNavigator::Candidates(
+    const std::vector<const engine::Object*>& roots) const {
   std::vector<engine::UiSelectable*> found;
   const auto* ui = GetWorld().GetSystem<engine::UiSystem>();
-  if (ui == nullptr) return found;
-  const std::vector<const engine::Object*> roots = ActiveRoots();
-  if (roots.empty()) return found;
+  if (ui == nullptr || roots.empty()) return found;
   ui->ForEachElement([&](const engine::UiElementView& view) {
     if (view.selectable == nullptr || !ui->Reachable(*view.selectable)) return;
     const bool inside = std::any_of(roots.begin(), roots.end(), [&](const engine::Object* root) {
@@ -56,7 +59,8 @@ std::vector<engine::UiSelectable*> UiNavigator::Candidates() const {
   return found;
 }
 
-engine::UiSelectable* UiNavigator::Neighbour(const engine::UiSelectable& from,
+engine::UiSelectable* UiNavigator::Neighbour(const std::vector<engine::UiSelectable*>& candidates,
+                                             const engine::UiSelectable& from,
                                              const Vec2& direction) const {
   const auto* ui = GetWorld().GetSystem<engine::UiSystem>();
   if (ui == nullptr || direction == Vec2(0.0f)) return nullptr;
@@ -64,7 +68,7 @@ engine::UiSelectable* UiNavigator::Neighbour(const engine::UiSelectable& from,
   const Vec2 origin = Centre(*ui, from);
   engine::UiSelectable* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
-  for (engine::UiSelectable* candidate : Candidates()) {
+  for (engine::UiSelectable* candidate : candidates) {
     if (candidate == &from) continue;
     const Vec2 offset = Centre(*ui, *candidate) - origin;
     const float along = glm::dot(offset, d);
@@ -211,7 +215,7 @@ void UiNavigator::OnFrame() {
     return;
   }
 
-  const std::vector<engine::UiSelectable*> candidates = Candidates();
+  const std::vector<engine::UiSelectable*> candidates = Candidates(roots);
   if (candidates.empty()) {
     if (focus != nullptr && !focusUsable) ui->SetFocus(nullptr);
     lastDirection_ = direction;
@@ -240,7 +244,7 @@ void UiNavigator::OnFrame() {
   if (step) {
     if (focus == nullptr) {
       focus = FirstFocus(candidates);
-    } else if (engine::UiSelectable* next = Neighbour(*focus, direction)) {
+    } else if (engine::UiSelectable* next = Neighbour(candidates, *focus, direction)) {
       focus = next;
     }
     ui->SetFocus(focus);

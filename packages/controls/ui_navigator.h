@@ -48,10 +48,11 @@ class UiNavigator : public engine::Component {
 
   // Every selectable the navigation may focus now, in draw order.
   std::vector<engine::UiSelectable*> Candidates() const;
-  // The candidate nearest `from` in `direction` (screen pixels, y down), or null: only those
-  // whose centre lies within 60 degrees of the direction count, and a step across weighs less
+  // Of `candidates`, the one nearest `from` in `direction` (screen pixels, y down), or null: only
+  // those whose centre lies within 60 degrees of the direction count, and a step across weighs less
   // than a step aside.
-  engine::UiSelectable* Neighbour(const engine::UiSelectable& from,
+  engine::UiSelectable* Neighbour(const std::vector<engine::UiSelectable*>& candidates,
+                                  const engine::UiSelectable& from,
                                   const engine::Vec2& direction) const;
 
  private:
@@ -64,6 +65,8 @@ class UiNavigator : public engine::Component {
   void ReleaseHeld(engine::UiSystem& ui, bool click);
   // The objects the navigation works below now (none while every scope is hidden).
   std::vector<const engine::Object*> ActiveRoots() const;
+  std::vector<engine::UiSelectable*> Candidates(
+      const std::vector<const engine::Object*>& roots) const;
   bool FocusUsable(const engine::UiSystem& ui, const engine::UiSelectable& focus,
                    const std::vector<const engine::Object*>& roots) const;
 
