@@ -28,6 +28,18 @@ constexpr float kCloseIn = 1.2f;
 constexpr float kCornerReached = 0.4f;
 constexpr double kStrikeInterval = 0.45;  // seconds between strikes
 constexpr double kLeavePatience = 3.0;    // seconds between taps on next or replay
+// Forms are switched only with no enemy nearer than this (m, along the way): a switch takes half
+// a second in which the hero cannot strike.
+constexpr float kSwitchClearance = 8.0f;
+// A walking form hands over to a fighting one once an enemy is this near (m, along the way).
+constexpr float kHandOver = 16.0f;
+constexpr double kSwitchRetry = 1.0;     // seconds before asking again for a refused switch
+constexpr double kSwitchPatience = 0.3;  // seconds to wait for the form buttons to show
+// Headway: the hero counts as blocked once it has moved less than kHeadway (m) in kBlockedAfter
+// seconds of pushing the stick; it then steps aside for kAsideFor seconds, the other way each time.
+constexpr float kHeadway = 0.3f;
+constexpr double kBlockedAfter = 0.8;
+constexpr double kAsideFor = 0.7;
 
 bool Visible(const engine::ObjectRef& ref) {
   const engine::Object* o = ref.Get();
@@ -80,6 +92,8 @@ void Autoplay::Refresh(engine::World& world) {
   const std::size_t scenes = world.Scenes().History().size();
   if (scenes == scenesSeen_ && hud_ && controller_ && roster_) return;
   scenesSeen_ = scenes;
+  killsSeen_ = 0;
+  wantedForm_ = -1;
   hud_ = world.FindComponent<game::ui::UiManager>(true);
   controller_ = world.FindComponent<game::GameController>(true);
   roster_ = world.FindComponent<game::PlayerManager>();
@@ -169,23 +183,84 @@ void Autoplay::Fight(engine::World& world) {
     forward = engine::Normalized(forward);
     right = engine::Vec3(forward.z, 0.0f, -forward.x);
   }
-  const engine::Vec3 direction = engine::Normalized(toward);
+  const double now = world.GetTime().UnscaledTime();
+  if (SwitchForm(world, stick, best)) return;
+  engine::Vec3 direction = engine::Normalized(toward);
   if (reach > kCloseIn) {
+    // Pushing into the enemy it is about to fight is not being blocked.
+    if (reach > kStrikeRange * 2.0f) {
+      direction = Unblock(from, direction, now);
+    } else {
+      headwayAt_ = now;
+    }
     stick.SetAxes(glm::dot(direction, right), glm::dot(direction, forward));
   } else {
     // Close: a light touch keeps the hero facing the enemy.
     stick.SetAxes(glm::dot(direction, right) * 0.05f, glm::dot(direction, forward) * 0.05f);
+    headwayAt_ = now;
   }
-  const double now = world.GetTime().UnscaledTime();
   if (reach > kStrikeRange) return;
-  // In reach: strike on a steady beat, with the strike buttons the form shows.
+  // In reach: strike on a steady beat with the punch the form shows. Punches only: a kick holds
+  // the hero in place for longer and lands once where a punch lands twice.
   if (now < nextStrike_) return;
   nextStrike_ = now + kStrikeInterval;
-  if (ui->FindReachableByName("OnPunch_Clicked") == nullptr) {
-    Click(world, "OnPunchAttack");  // the monster's strikes
-    return;
+  Click(world, ui->FindReachableByName("OnPunch_Clicked") != nullptr ? "OnPunch_Clicked"
+                                                                     : "OnPunchAttack");
+}
+
+bool Autoplay::SwitchForm(engine::World& world, engine::VirtualControl& stick, float nearestEnemy) {
+  auto* roster = roster_.Get();
+  const int forms = static_cast<int>(roster->players.size());
+  if (forms < 2) return false;
+  // The monster's strikes come slower than the enemies' own: it walks a stretch and hands over
+  // to the next form before the fight, and is passed over when the next fight is already near.
+  const auto walker = [](int form) { return form == static_cast<int>(game::PlayerType::Monster); };
+  const auto next = [&](int form) {
+    form = (form + 1) % forms;
+    return walker(form) && nearestEnemy < kHandOver ? (form + 1) % forms : form;
+  };
+  const int kills = game::GameController::enemiesKilled;
+  if (kills > killsSeen_) wantedForm_ = next(roster->playerIndex);
+  killsSeen_ = kills;
+  if (walker(roster->playerIndex) && nearestEnemy < kHandOver && wantedForm_ < 0) {
+    wantedForm_ = next(roster->playerIndex);
   }
-  Click(world, (strikes_++ % 3 == 2) ? "OnKick_Clicked" : "OnPunch_Clicked");
+  if (wantedForm_ < 0 || wantedForm_ == roster->playerIndex) {
+    wantedForm_ = -1;
+    return false;
+  }
+  const double now = world.GetTime().UnscaledTime();
+  if (nearestEnemy < kSwitchClearance || now < nextSwitch_) return false;
+  // The form buttons show only while the stick rests: let go of it, then tap.
+  stick.SetAxes(0.0f, 0.0f);
+  if (switchAsked_ < 0.0) switchAsked_ = now;
+  switchButton_ = "SwitchPlayer:" + std::to_string(wantedForm_);
+  if (world.GetSystem<engine::UiSystem>()->FindReachableByName(switchButton_) == nullptr) {
+    if (now - switchAsked_ < kSwitchPatience) return true;
+  } else {
+    Click(world, switchButton_.c_str());
+  }
+  // A refused switch (mid-switch, in the air, no button) is asked again a little later.
+  switchAsked_ = -1.0;
+  nextSwitch_ = now + kSwitchRetry;
+  return held_ != nullptr;
+}
+
+engine::Vec3 Autoplay::Unblock(const engine::Vec3& from, const engine::Vec3& toward, double now) {
+  engine::Vec3 moved = from - headwayFrom_;
+  moved.y = 0.0f;
+  if (engine::Length(moved) >= kHeadway) {
+    headwayFrom_ = from;
+    headwayAt_ = now;
+  } else if (now - headwayAt_ > kBlockedAfter && now >= asideUntil_) {
+    asideUntil_ = now + kAsideFor;
+    asideSign_ = -asideSign_;
+    headwayAt_ = now + kAsideFor;
+  }
+  if (now >= asideUntil_) return toward;
+  // Aside and a little back, away from whatever stands in front.
+  const engine::Vec3 side(toward.z * asideSign_, 0.0f, -toward.x * asideSign_);
+  return engine::Normalized(side * 0.9f - toward * 0.4f);
 }
 
 }  // namespace app

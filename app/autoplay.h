@@ -1,7 +1,8 @@
 // Plays as a user would, through the virtual controls and the UI buttons only: confirms the
 // mission message, walks the active hero to the nearest living enemy, faces it and strikes with the
-// buttons its form shows, closes house ads; on the completion panel it presses
-// next, on the failure panel replay; in the main menu it starts the highest unlocked level. Serves
+// buttons its form shows, steps aside when something blocks the way, moves on to the next hero
+// form after each kill, closes house ads; on the completion panel it presses next, on the failure
+// panel replay; in the main menu it starts the highest unlocked level. Serves
 // as demo, soak test and benchmark load. It reads the world to decide, and acts only through the
 // input system.
 #pragma once
@@ -22,6 +23,10 @@ class UiManager;
 }
 }  // namespace game
 
+namespace engine {
+class VirtualControl;
+}
+
 namespace packages {
 class ThirdPersonCamera;
 }
@@ -35,6 +40,11 @@ class Autoplay {
 
  private:
   void Fight(engine::World& world);
+  // Between fights, after a kill: the next form of the roster, as a player tries them all.
+  bool SwitchForm(engine::World& world, engine::VirtualControl& stick, float nearestEnemy);
+  // The stick direction for `toward`, or a step aside once the hero has stood still while
+  // pushing the stick (a stopped car, a prop, a corner too tight for a big form).
+  engine::Vec3 Unblock(const engine::Vec3& from, const engine::Vec3& toward, double now);
   void Menu(engine::World& world);
   void Refresh(engine::World& world);
   // Taps a button that leaves the level, once, then waits for the load.
@@ -46,7 +56,18 @@ class Autoplay {
   std::string menuHeld_;        // the same for a menu button, whose name is built
   double nextStrike_ = 0.0;     // unscaled time of the next strike
   double nextLeave_ = 0.0;      // unscaled time the next tap on next or replay may come
-  int strikes_ = 0;
+  // Form switching: the kills seen so far, the form wanted next, when a refused switch may be
+  // asked again.
+  int killsSeen_ = 0;
+  int wantedForm_ = -1;
+  double nextSwitch_ = 0.0;
+  double switchAsked_ = -1.0;  // when the stick was let go for the pending switch
+  std::string switchButton_;   // the name held_ points into while a switch button is pressed
+  // Getting unstuck: where and when the hero last made headway, the step aside in progress.
+  engine::Vec3 headwayFrom_{0.0f};
+  double headwayAt_ = 0.0;
+  double asideUntil_ = 0.0;
+  float asideSign_ = 1.0f;
   // The gameplay scene's parts, found once per scene.
   std::size_t scenesSeen_ = 0;
   engine::Handle<game::ui::UiManager> hud_;

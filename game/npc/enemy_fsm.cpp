@@ -264,6 +264,11 @@ void EnemyFSM::JumpAttack() {
 
 void EnemyFSM::Die() {
   alive = false;
+  // A blow cut short by death never reaches its disabling event: a corpse must not keep hurting.
+  for (engine::ObjectRef* limb : {&fsmSettings.rightHand, &fsmSettings.leftHand,
+                                  &fsmSettings.rightFoot, &fsmSettings.leftFoot}) {
+    SetLimb(*limb, false);
+  }
   if (engine::NavAgent* a = agent.Get()) a->SetStopped(true);
   if (engine::Animator* animator = anim.Get()) {
     if (animator->LayerCount() > EnemyFSM::kUpperBodyLayer) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
+#include <string>
 
 #include "support/run_binary.h"
 
@@ -50,6 +52,28 @@ TEST(GameplayRunTest, AutoplayWinsTheFirstLevelAndUnlocksTheNext) {
   const auto& scenes = r["events"]["scenes"];
   ASSERT_GE(scenes.size(), 2u);
   EXPECT_EQ(scenes[1], "Startup") << "next goes through the start-up scene to the menu";
+}
+
+TEST(GameplayRunTest, AutoplayMovesOnToAnotherFormAfterEachKill) {
+  TempDir dir;
+  std::string script;
+  for (int t = 10; t <= 44; t += 2) {
+    script +=
+        "at " + std::to_string(t) + " report " + (dir / ("r" + std::to_string(t) + ".json")) + "\n";
+  }
+  test::WriteFile(dir / "forms.txt", script);
+  Play(dir, {"--mission", "1", "--level", "5", "--autoplay", "--seconds", "45", "--script",
+             dir / "forms.txt"});
+  std::set<std::string> forms;
+  int lastKills = 0;
+  for (int t = 10; t <= 44; t += 2) {
+    const auto r = nlohmann::json::parse(test::ReadFile(dir / ("r" + std::to_string(t) + ".json")));
+    if (r["scene"] != "Gameplay") continue;
+    forms.insert(r["player"]["form"].get<std::string>());
+    lastKills = r["mission"]["kills"].get<int>();
+  }
+  EXPECT_GE(forms.size(), 3u) << "the hero fights in more than one form";
+  EXPECT_GE(lastKills, 3);
 }
 
 TEST(GameplayRunTest, APlayerWhoDoesNothingLosesTheFirstLevel) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collision.h"
@@ -249,6 +250,31 @@ TEST_F(EnemyAttack, AnAttackingApeHurtsThePlayerThroughItsAnimatedLimbs) {
   enemy.GetHit(10);  // cuts the swing short
   RunSeconds(0.5);
   EXPECT_FALSE(hand->Enabled()) << "no limb stays live after an interrupted swing";
+}
+
+TEST_F(EnemyAttack, AnEnemyKilledMidSwingHurtsNobodyAfterwards) {
+  test::RecordingHud& hud = Hud();
+  EnemyFSM& enemy = Spawn("BatApe", EnemyType::BatApe, State::IDLE, {{{0, 0, 0}}}, {});
+  engine::Object& player = Player({0, 0, 30});
+  Step();
+  std::vector<engine::Collider*> limbs;
+  for (const char* name : {"Hand.R", "Hand.L", "Foot.R", "Foot.L"}) {
+    limbs.push_back(enemy.GetObject().Find(name)->GetComponent<engine::Collider>());
+  }
+  // Every limb live, as in the middle of a swing whose disabling events death will cut off.
+  enemy.OnRightHandEnable();
+  enemy.OnLeftHandEnable();
+  enemy.OnRightFootEnable();
+  enemy.OnLeftFootEnable();
+  enemy.GetHit(enemy.fsmSettings.totalHealth);
+  Step();
+  ASSERT_EQ(enemy.state, State::Die);
+  for (engine::Collider* limb : limbs) {  // the player walks through the corpse's limbs
+    EXPECT_FALSE(limb->Enabled()) << limb->GetObject().Name();
+    player.GetTransform().SetPosition(limb->GetObject().GetTransform().Position());
+    Steps(5);
+  }
+  EXPECT_TRUE(hud.hits.empty());
 }
 
 TEST_F(EnemyAttack, BatStopsHurtingAfterTheEnemyIsHit) {
