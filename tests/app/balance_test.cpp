@@ -21,6 +21,9 @@ struct Level {
   int levelTime;  // seconds, as in data/levels/levels.json
 };
 
+constexpr Level kLevels[] = {{1, 1, 90},  {1, 2, 105}, {1, 3, 120}, {1, 4, 135}, {1, 5, 150},
+                             {2, 6, 165}, {2, 7, 180}, {2, 8, 200}, {2, 9, 220}, {2, 10, 240}};
+
 // Loading, the intro camera tour and the typed mission message come before the level's timer.
 constexpr int kLeadIn = 20;
 
@@ -28,7 +31,7 @@ std::string Name(const testing::TestParamInfo<Level>& info) {
   return "Level" + std::to_string(info.param.level);
 }
 
-nlohmann::json Play(const TempDir& dir, const Level& l, bool autoplay) {
+nlohmann::json Play(const TempDir& dir, const Level& l, bool autoplay, int seconds) {
   std::vector<std::string> args{"--headless",
                                 "--settings-dir",
                                 dir / "settings",
@@ -39,7 +42,7 @@ nlohmann::json Play(const TempDir& dir, const Level& l, bool autoplay) {
                                 "--level",
                                 std::to_string(l.level),
                                 "--seconds",
-                                std::to_string(l.levelTime + kLeadIn)};
+                                std::to_string(seconds)};
   if (autoplay) args.push_back("--autoplay");
   const auto r = RunFormshift(args, dir);
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -58,33 +61,39 @@ class AutoplayWinsTest : public testing::TestWithParam<Level> {};
 
 TEST_P(AutoplayWinsTest, WithinTheLevelsTime) {
   TempDir dir;
-  const auto r = Play(dir, GetParam(), true);
+  const auto r = Play(dir, GetParam(), true, GetParam().levelTime + kLeadIn);
   EXPECT_TRUE(Won(r)) << "kills " << r["mission"]["kills"] << " of " << r["mission"]["total_kill"]
                       << ", timer " << r["mission"]["timer_text"] << ", failed "
                       << r["panels"]["failed"] << ", player alive " << r["player"]["alive"];
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLevels, AutoplayWinsTest,
-                         testing::Values(Level{1, 1, 90}, Level{1, 2, 105}, Level{1, 3, 120},
-                                         Level{1, 4, 135}, Level{1, 5, 150}, Level{2, 6, 165},
-                                         Level{2, 7, 180}, Level{2, 8, 200}, Level{2, 9, 220},
-                                         Level{2, 10, 240}),
-                         Name);
+INSTANTIATE_TEST_SUITE_P(AllLevels, AutoplayWinsTest, testing::ValuesIn(kLevels), Name);
+
+// The intro tour and the typed message take about ten seconds; a player then needs a few more to
+// read and confirm. No enemy may reach the start point before that.
+constexpr int kReadingTime = 16;
+
+class TimeToReadTest : public testing::TestWithParam<Level> {};
+
+TEST_P(TimeToReadTest, NoEnemyReachesTheStartBeforeTheMessageIsRead) {
+  TempDir dir;
+  const auto r = Play(dir, GetParam(), false, kReadingTime);
+  EXPECT_EQ(r["player"]["health"], 100) << "hurt while reading the mission message";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, TimeToReadTest, testing::ValuesIn(kLevels), Name);
 
 class StandingStillLosesTest : public testing::TestWithParam<Level> {};
 
 TEST_P(StandingStillLosesTest, AnEnemyFindsTheHero) {
   TempDir dir;
-  const auto r = Play(dir, GetParam(), false);
+  const auto r = Play(dir, GetParam(), false, GetParam().levelTime + kLeadIn);
   EXPECT_EQ(r["scene"], "Gameplay");
   EXPECT_TRUE(r["panels"]["failed"]);
   EXPECT_FALSE(r["player"]["alive"]);
   EXPECT_EQ(r["mission"]["kills"], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SomeLevels, StandingStillLosesTest,
-                         testing::Values(Level{1, 1, 90}, Level{1, 5, 150}, Level{2, 6, 165},
-                                         Level{2, 10, 240}),
-                         Name);
+INSTANTIATE_TEST_SUITE_P(AllLevels, StandingStillLosesTest, testing::ValuesIn(kLevels), Name);
 
 }  // namespace
