@@ -83,7 +83,9 @@ class RopeHeroManager : public StrikingForm, public RopeHeroActions {
   // Just before EndFly: a ray of kAlignmentRayLength from the hero towards targetPos; on a hit
   // the hero turns upright to look into the surface (against the hit normal's horizontal part).
   // A miss, an anchor at the hero's own position, or a surface with no horizontal normal (a roof)
-  // leaves the rotation as it is.
+  // leaves the rotation as it is. Taking the normal's components as Euler degrees, aimed along the
+  // anchor's position from the world origin, would leave the hero facing world +Z whichever wall
+  // it reached, and climb sideways: the hero faces the wall it climbs instead.
   void SetupPlayerDirection();
   // Turns the hero to FaceYaw(direction) with zero pitch and roll (no caller in the game).
   void RotateAround(HitDirection direction);

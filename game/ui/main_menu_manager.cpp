@@ -84,6 +84,9 @@ void MainMenuManager::SetBackCaption(const std::string& caption) {
 }
 
 void MainMenuManager::OnStart() {
+  // A level left through its pause panel's home button ends at time scale 0; the menu's swipes,
+  // dialogs and ad waits run on game time, so the menu runs at normal time.
+  GetWorld().GetTime().SetTimeScale(1.0f);
   if (auto* ads = GetWorld().FindComponent<MenuAds>(true)) {
     if (engine::Object* canvas = Ref(_Canvas)) ads->SetCanvas(*canvas);
     ads->ShowAdBannerBottom();

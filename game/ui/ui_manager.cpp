@@ -159,6 +159,7 @@ void UiManager::OnFrame() {
     return;
   }
   timeLeft -= GetWorld().GetTime().DeltaTime();
+  // The frame that crosses zero shows "00 : 00", not minus one minute and 59 seconds.
   SetText(uiManagerproperties.timer, TimerText(std::max(timeLeft, 0.0f)));
 }
 

@@ -125,6 +125,12 @@ TEST_F(MenuScene, StartsOnTheMainPanelHandingTheCanvasToTheAdsAndPlayingTheMenuM
   EXPECT_FALSE(Playing("GamePlay"));
 }
 
+TEST_F(MenuScene, ALevelLeftWhilePausedComesBackToAMenuAtNormalTime) {
+  world.GetTime().SetTimeScale(0.0f);  // home pressed on the pause panel
+  Build();
+  EXPECT_EQ(world.GetTime().TimeScale(), 1.0f);
+}
+
 TEST_F(MenuScene, WithoutTheAdsComponentEveryPlacementIsSkipped) {
   Build(/*withAds=*/false);
   for (const char* button : {"OnSettingClick", "OnBackClick", "OnBackClick", "OnPlayClick",

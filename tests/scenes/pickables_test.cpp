@@ -21,8 +21,8 @@ namespace {
 
 TEST(Pickables, EveryPickableOfALevelHasAHoldPoint) {
   engine::Log::SetQuiet(true);
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("formshift-pickables-" + std::to_string(::getpid()));
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("formshift-pickables-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   engine::SettingsStore store;
   store.Open(dir);
@@ -44,8 +44,9 @@ TEST(Pickables, EveryPickableOfALevelHasAHoldPoint) {
                        [&](const game::PickUpInfo& info) { return info.Name == name; });
   };
   int pickables = 0;
-  for (const char* tag : {game::TagManager::Car, game::TagManager::Bin, game::TagManager::RoadBlockA,
-                          game::TagManager::RoadBlockB, game::TagManager::ConcreteBlock}) {
+  for (const char* tag :
+       {game::TagManager::Car, game::TagManager::Bin, game::TagManager::RoadBlockA,
+        game::TagManager::RoadBlockB, game::TagManager::ConcreteBlock}) {
     for (const engine::Object* object : world.FindAllWithTag(tag)) {
       ++pickables;
       EXPECT_TRUE(listed(object->Name())) << tag << " \"" << object->Name() << "\"";
