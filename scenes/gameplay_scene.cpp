@@ -88,9 +88,10 @@ void Build(GameplayLoad& load, engine::World& world) {
   rope.linePath.object = &ropeLine;
   rope.hitPointObj = "HeroPunchEffect";  // a spark burst at the anchor that removes itself
 
-  // The intro tour moves this camera and switches it off when the tour ends.
+  // The intro tour moves this camera and switches it off when the tour ends; while it is on, it is
+  // drawn over the player's.
   engine::Object& introCamera = world.CreateObject("IntroCamera");
-  introCamera.AddComponent<engine::Camera>();
+  introCamera.AddComponent<engine::Camera>().depth = 1.0f;
 
   Spawn(world, "GameplayAudio");
   // The rig comes first so the HUD's references to its forms resolve; it starts inactive and the

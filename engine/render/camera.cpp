@@ -61,11 +61,11 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& worldPoint) const {
   const Vec3 local = glm::inverse(t.Rotation()) * (worldPoint - t.Position());
   const float halfHeight = std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f);
   const float halfWidth = halfHeight * Aspect();
-  const float depth = local.z;
-  if (std::abs(depth) < 1e-6f) return Vec3(0.5f, 0.5f, 0.0f);
-  const float x = local.x / (depth * halfWidth);
-  const float y = local.y / (depth * halfHeight);
-  return Vec3(x * 0.5f + 0.5f, y * 0.5f + 0.5f, depth);
+  const float ahead = local.z;
+  if (std::abs(ahead) < 1e-6f) return Vec3(0.5f, 0.5f, 0.0f);
+  const float x = local.x / (ahead * halfWidth);
+  const float y = local.y / (ahead * halfHeight);
+  return Vec3(x * 0.5f + 0.5f, y * 0.5f + 0.5f, ahead);
 }
 
 Vec3 Camera::ViewportToWorldPoint(const Vec3& viewportPoint) const {
@@ -83,13 +83,13 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& worldPoint) const {
               (1.0f - v.y) * static_cast<float>(pixelHeight_), v.z);
 }
 
-Camera* Camera::Main(const World& world) {
-  Camera* first = nullptr;
-  Camera* tagged = nullptr;
+namespace {
+
+// Calls `visit` on every enabled camera on an active object, in the order cameras were enabled.
+template <class Visit>
+void ForEachLiveCamera(const World& world, Visit&& visit) {
   auto consider = [&](Camera& camera) {
-    if (!camera.IsActiveAndEnabled() || tagged != nullptr) return;
-    if (camera.GetObject().CompareTag("MainCamera")) tagged = &camera;
-    if (first == nullptr) first = &camera;
+    if (camera.IsActiveAndEnabled()) visit(camera);
   };
   if (const RenderSystem* render = world.GetSystem<RenderSystem>()) {
     render->Registry().cameras.ForEachConst(consider);
@@ -97,13 +97,34 @@ Camera* Camera::Main(const World& world) {
     for (Camera* camera : world.FindComponents<Camera>())
       consider(*camera);
   }
+}
+
+}  // namespace
+
+Camera* Camera::Main(const World& world) {
+  Camera* first = nullptr;
+  Camera* tagged = nullptr;
+  ForEachLiveCamera(world, [&](Camera& camera) {
+    if (tagged == nullptr && camera.GetObject().CompareTag("MainCamera")) tagged = &camera;
+    if (first == nullptr) first = &camera;
+  });
   return tagged != nullptr ? tagged : first;
+}
+
+Camera* Camera::Drawn(const World& world) {
+  Camera* main = Main(world);
+  Camera* drawn = main;
+  ForEachLiveCamera(world, [&](Camera& camera) {
+    if (drawn == nullptr || camera.depth > drawn->depth) drawn = &camera;
+  });
+  return drawn;
 }
 
 void Camera::Fields(FieldVisitor& fields) {
   fields.Field("fieldOfView", fieldOfView);
   fields.Field("nearClipPlane", nearClipPlane);
   fields.Field("farClipPlane", farClipPlane);
+  fields.Field("depth", depth);
 }
 
 void Camera::OnEnable() {

@@ -20,6 +20,9 @@ class Camera : public Component {
   float fieldOfView = 60.0f;     // vertical, degrees
   float nearClipPlane = 0.3f;    // metres
   float farClipPlane = 1000.0f;  // metres
+  // Draw order: of the enabled cameras on active objects, the one with the highest depth fills
+  // the screen (a cut-scene camera over the player's).
+  float depth = 0.0f;
 
   // Viewport size in pixels, which gives the aspect ratio. Any phase; the render system calls it
   // before it draws.
@@ -51,6 +54,9 @@ class Camera : public Component {
   // The camera the game sees through: the first enabled camera on an active object tagged
   // "MainCamera", else the first enabled camera at all; null when there is none.
   static Camera* Main(const World& world);
+  // The camera the screen shows: the highest depth among the enabled cameras on active objects;
+  // among equals, the one Main would pick. Null when there is none.
+  static Camera* Drawn(const World& world);
 
   void Fields(FieldVisitor& fields) override;
   // Join and leave the render system's camera list, when the world has one.

@@ -151,7 +151,7 @@ void RenderSystem::DrawFrame(bool recordStats) {
   const int height = window_->DrawableHeight();
   registry_.cameras.ForEach([&](Camera& camera) { camera.SetViewportSize(width, height); });
   DrawCounters counters;
-  if (const Camera* camera = Camera::Main(world_)) {
+  if (const Camera* camera = Camera::Drawn(world_)) {
     scene_->DrawScaled(world_, registry_, *camera, settings_, width, height, counters);
     // Hand the 3D pass to the rasterizer now: a software one then fills it while this thread
     // builds the UI, instead of doing both one after the other at the swap.

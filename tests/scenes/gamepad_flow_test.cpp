@@ -2,55 +2,30 @@
 // confirms and East goes back (the exit question included), a level starts; in the level the
 // message is confirmed with South, the D-pad switches forms and the left stick walks the hero.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
-#include "engine/core/world.h"
 #include "engine/input/input_system.h"
-#include "engine/platform/log.h"
-#include "engine/platform/settings_store.h"
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/player_type.h"
 #include "game/heroes/player_manager.h"
 #include "game/ui/ui_manager_flags.h"
-#include "scenes/build_list.h"
-#include "scenes/systems.h"
+#include "scene_world.h"
 
 namespace {
 
 using engine::GamepadButton;
 
-class GamepadFlow : public ::testing::Test {
+class GamepadFlow : public scenetest::SceneWorld {
  protected:
   GamepadFlow() {
-    engine::Log::SetQuiet(true);
-    dir_ = std::filesystem::temp_directory_path() /
-           ("formshift-gamepad-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    store_.Open(dir_);
-    world.SetSettings(&store_);
     game::UiManager::IsPlayerAlive = false;
     game::UiManager::IsStart = false;
     game::PlayerManager::currentPlayerType = game::PlayerType::Normal;
-    scenes::InstallSystems(world, {.headless = true});
-    problems = scenes::RegisterContent(world);
-    world.Scenes().SetBuildList(scenes::BuildList());
     ui = world.GetSystem<engine::UiSystem>();
     input = world.GetSystem<engine::InputSystem>();
   }
-  ~GamepadFlow() override {
-    engine::Log::SetQuiet(false);
-    std::filesystem::remove_all(dir_);
-  }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      world.Frame(1.0 / 60.0);
-  }
   void Tap(GamepadButton button) {
     input->FeedGamepadButton(0, button, true);
     Frames(2);
@@ -67,10 +42,6 @@ class GamepadFlow : public ::testing::Test {
   }
   std::string Scene() const { return world.Scenes().ActiveScene().name; }
 
-  std::filesystem::path dir_;
-  engine::SettingsStore store_;
-  engine::World world;
-  std::vector<std::string> problems;
   engine::UiSystem* ui = nullptr;
   engine::InputSystem* input = nullptr;
 };

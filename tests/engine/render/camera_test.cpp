@@ -135,4 +135,28 @@ TEST_F(CameraTest, MainCameraPrefersTheTaggedOneAndSkipsDisabledOnes) {
   }
 }
 
+TEST_F(CameraTest, TheScreenShowsTheDeepestLiveCameraElseTheMainOne) {
+  for (bool withRenderSystem : {false, true}) {
+    engine::World local;
+    if (withRenderSystem) local.AddSystem<engine::RenderSystem>(local);
+    const std::string how = withRenderSystem ? "with a render system" : "without";
+    EXPECT_EQ(Camera::Drawn(local), nullptr) << how;
+    auto& plain = local.CreateObject("Plain").AddComponent<Camera>();
+    engine::Object& tagged = local.CreateObject("Player");
+    tagged.SetTag("MainCamera");
+    auto& main = tagged.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Drawn(local), &main) << how << ": equal depths, the main camera";
+    engine::Object& tour = local.CreateObject("Tour");
+    auto& intro = tour.AddComponent<Camera>();
+    intro.depth = 1.0f;
+    EXPECT_EQ(Camera::Drawn(local), &intro) << how << ": the tour over the player's";
+    EXPECT_EQ(Camera::Main(local), &main) << how << ": rays still go through the main camera";
+    tour.SetActive(false);
+    EXPECT_EQ(Camera::Drawn(local), &main) << how << ": the tour over, the player's again";
+    plain.depth = -1.0f;
+    tagged.SetActive(false);
+    EXPECT_EQ(Camera::Drawn(local), &plain) << how;
+  }
+}
+
 }  // namespace
