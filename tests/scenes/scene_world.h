@@ -19,8 +19,8 @@ class SceneWorld : public ::testing::Test {
  protected:
   SceneWorld() {
     engine::Log::SetQuiet(true);
-    dir_ = std::filesystem::temp_directory_path() /
-           ("formshift-scenes-" + std::to_string(::getpid()));
+    dir_ =
+        std::filesystem::temp_directory_path() / ("formshift-scenes-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     store_.Open(dir_);
     world.SetSettings(&store_);
