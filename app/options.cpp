@@ -46,6 +46,8 @@ Options:
   --autoplay             Play as a user would, through the controls and buttons only.
   --fullscreen, --windowed
                          Start full screen or in a window (default: a window).
+  --window-size WxH      The window's size in points (default 1280x720), e.g. 720x1280 for a
+                         tall phone-like screen.
 
 Script lines (times in unscaled seconds since the start of the run; '#' starts a comment):
   at T press NAME        Press the UI button whose object name is NAME.
@@ -82,6 +84,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.fullscreen = true;
     } else if (arg == "--windowed") {
       o.fullscreen = false;
+    } else if (arg == "--window-size") {
+      if (!value(v)) return std::nullopt;
+      const std::size_t x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
+          w < 64 || h < 64 || w > 16384 || h > 16384) {
+        error = "--window-size needs WIDTHxHEIGHT, each 64 to 16384, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.windowWidth = w;
+      o.windowHeight = h;
     } else if (arg == "--scene") {
       if (!value(v)) return std::nullopt;
       if (v.empty()) {

@@ -11,7 +11,9 @@ struct Options {
   bool help = false;
   bool headless = false;
   bool autoplay = false;
-  std::optional<bool> fullscreen;    // --fullscreen / --windowed
+  std::optional<bool> fullscreen;  // --fullscreen / --windowed
+  std::optional<int> windowWidth;  // --window-size WxH, in points
+  std::optional<int> windowHeight;
   std::optional<std::string> scene;  // name or build index, as given
   std::optional<int> mission;        // --mission M --level L
   std::optional<int> level;

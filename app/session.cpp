@@ -108,6 +108,10 @@ int Session::RunWindowed() {
   auto* render = world_->GetSystem<engine::RenderSystem>();
   engine::RenderOptions window;
   if (options_.fullscreen) window.fullscreen = *options_.fullscreen;
+  if (options_.windowWidth && options_.windowHeight) {
+    window.width = *options_.windowWidth;
+    window.height = *options_.windowHeight;
+  }
   if (render == nullptr || !render->Open(window)) {
     std::cerr << "formshift: cannot open a window (is there a display?); try --headless\n";
     return 1;

@@ -17,7 +17,8 @@ float Canvas::ScaleFactor(int screenWidth, int screenHeight) const {
   const float logWidth = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
   const float logHeight = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
   const float match = std::clamp(matchHeight, 0.0f, 1.0f);
-  return std::exp2(logWidth + (logHeight - logWidth) * match);
+  const float scale = std::exp2(logWidth + (logHeight - logWidth) * match);
+  return fitReference ? std::min(scale, std::exp2(std::min(logWidth, logHeight))) : scale;
 }
 
 void Canvas::OnEnable() {
@@ -31,6 +32,7 @@ void Canvas::OnDisable() {
 void Canvas::Fields(FieldVisitor& fields) {
   UiVec2Field(fields, "referenceResolution", referenceResolution);
   fields.Field("matchHeight", matchHeight);
+  fields.Field("fitReference", fitReference);
   fields.Field("scaleWithScreen", scaleWithScreen);
   fields.Field("sortOrder", sortOrder);
 }

@@ -10,10 +10,10 @@ namespace {
 TEST(OptionsTest, AcceptsEveryOption) {
   std::string error;
   auto o = app::ParseOptions(
-      {"--headless", "--scene",        "Gameplay",  "--mission", "2",     "--level",
-       "7",          "--settings-dir", "/tmp/x",    "--seed",    "42",    "--frame-time",
-       "0.02",       "--frames",       "10",        "--script",  "s.txt", "--report",
-       "r.json",     "--autoplay",     "--windowed"},
+      {"--headless", "--scene",        "Gameplay",   "--mission",     "2",       "--level",
+       "7",          "--settings-dir", "/tmp/x",     "--seed",        "42",      "--frame-time",
+       "0.02",       "--frames",       "10",         "--script",      "s.txt",   "--report",
+       "r.json",     "--autoplay",     "--windowed", "--window-size", "720x1280"},
       error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -25,6 +25,8 @@ TEST(OptionsTest, AcceptsEveryOption) {
   EXPECT_EQ(*o->frames, 10);
   EXPECT_EQ(*o->reportFile, "r.json");
   EXPECT_FALSE(*o->fullscreen);
+  EXPECT_EQ(*o->windowWidth, 720);
+  EXPECT_EQ(*o->windowHeight, 1280);
   EXPECT_TRUE(o->autoplay);
 }
 
@@ -47,6 +49,8 @@ TEST(OptionsTest, RefusesBadCommandLinesWithAMessageNamingTheProblem) {
       {{"--mission", "1", "--level", "6"}, "--level of mission 1 is 1 to 5"},
       {{"--seconds", "1", "--frames", "2"}, "not both"},
       {{"--scene", ""}, "--scene needs"},
+      {{"--window-size", "800"}, "--window-size needs WIDTHxHEIGHT"},
+      {{"--window-size", "10x10"}, "--window-size needs WIDTHxHEIGHT"},
   };
   for (const Row& row : rows) {
     std::string error;

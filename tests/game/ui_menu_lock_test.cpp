@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/settings_keys.h"
@@ -73,14 +75,24 @@ TEST_F(MenuScene, TheLevelListsCarryFiveNumberedLevelsEach) {
 
 TEST_F(MenuScene, EveryButtonAndSwitchIsOnScreenAndTallEnoughToTouch) {
   Build();
-  for (auto* element : root->GetComponentsInChildren<engine::UiSelectable>(true)) {
-    const engine::UiScreenRect r = ui.ScreenRectOf(element->GetObject());
-    const std::string& name = element->GetObject().Name();
-    EXPECT_GE(r.height, 48.0f) << name;
-    EXPECT_GE(r.x, 0.0f) << name;
-    EXPECT_GE(r.y, 0.0f) << name;
-    EXPECT_LE(r.x + r.width, 1280.0f) << name;
-    EXPECT_LE(r.y + r.height, 720.0f) << name;
+  struct Screen {
+    int width, height;
+  };
+  // 720p, a wide phone, and phones held upright: the 1280x720 layout is fitted to each.
+  for (const Screen screen : {Screen{1280, 720}, Screen{2400, 1080}, Screen{720, 1280}}) {
+    ui.SetScreenSize(screen.width, screen.height);
+    const float fit = std::min(static_cast<float>(screen.width) / 1280.0f,
+                               static_cast<float>(screen.height) / 720.0f);
+    for (auto* element : root->GetComponentsInChildren<engine::UiSelectable>(true)) {
+      const engine::UiScreenRect r = ui.ScreenRectOf(element->GetObject());
+      const std::string name = std::to_string(screen.width) + "x" + std::to_string(screen.height) +
+                               " " + element->GetObject().Name();
+      EXPECT_GE(r.height, 48.0f * fit - 0.01f) << name;
+      EXPECT_GE(r.x, 0.0f) << name;
+      EXPECT_GE(r.y, 0.0f) << name;
+      EXPECT_LE(r.x + r.width, static_cast<float>(screen.width)) << name;
+      EXPECT_LE(r.y + r.height, static_cast<float>(screen.height)) << name;
+    }
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -206,19 +208,22 @@ bool Overlap(const engine::UiScreenRect& a, const engine::UiScreenRect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-// For every form's button set, on a 720p screen, a wide phone and a 4:3 tablet: every button
-// stands inside the screen, at least 48 px tall at 720p, clear of every other button, and takes
-// a press at its centre; every text is at least 18 reference pixels.
+// For every form's button set, on a 720p screen, a wide phone, a 4:3 tablet and phones held
+// upright: every button stands inside the screen, at least 48 px tall at 720p (in proportion
+// elsewhere: the whole 1280x720 layout is fitted to the screen), clear of every other button, and
+// takes a press at its centre; every text is at least 18 reference pixels.
 TEST_F(RigHud, EveryFormsButtonsFitTheScreenWithoutOverlapping) {
   ASSERT_TRUE(rig != nullptr && hud != nullptr);
   StartLevel();
   struct Screen {
     int width, height;
   };
-  const Screen screens[] = {{1280, 720}, {2400, 1080}, {1920, 1440}};
+  const Screen screens[] = {{1280, 720}, {2400, 1080}, {1920, 1440}, {720, 1280}, {1080, 2400}};
   for (const Screen& screen : screens) {
     Ui().SetScreenSize(screen.width, screen.height);
-    const float minHeight = 48.0f * static_cast<float>(screen.height) / 720.0f;
+    const float fit = std::min(static_cast<float>(screen.width) / 1280.0f,
+                               static_cast<float>(screen.height) / 720.0f);
+    const float minHeight = 48.0f * fit;
     for (int form = 0; form < 4; ++form) {
       SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + " " +
                    kForms[form]);

@@ -146,6 +146,7 @@ TEST(UiLayoutTest, CanvasScaleFitsTheReferenceBetweenWidthAndHeight) {
     float match;
     bool scaleWithScreen;
     float expected;
+    bool fit = false;
   };
   const std::vector<Row> rows = {
       {1280, 720, 0.5f, true, 1.0f},
@@ -155,6 +156,11 @@ TEST(UiLayoutTest, CanvasScaleFitsTheReferenceBetweenWidthAndHeight) {
       {1280, 1024, 1.0f, true, 1024.0f / 720.0f},
       {640, 720, 0.5f, true, 0.70710678f},  // halfway in log space between 0.5 and 1
       {2560, 1440, 0.5f, false, 1.0f},
+      // Fitting the reference: a tall screen follows its width, a wide one its height.
+      {1280, 1024, 1.0f, true, 1.0f, true},
+      {800, 1280, 1.0f, true, 0.625f, true},
+      {2560, 1080, 1.0f, true, 1.5f, true},
+      {2560, 1440, 1.0f, true, 2.0f, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height) + " match " +
@@ -162,6 +168,7 @@ TEST(UiLayoutTest, CanvasScaleFitsTheReferenceBetweenWidthAndHeight) {
     engine::Canvas canvas;
     canvas.matchHeight = row.match;
     canvas.scaleWithScreen = row.scaleWithScreen;
+    canvas.fitReference = row.fit;
     EXPECT_NEAR(canvas.ScaleFactor(row.width, row.height), row.expected, 1e-4f);
   }
 }
