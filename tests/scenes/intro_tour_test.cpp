@@ -1,5 +1,7 @@
 // A level's intro tour is what the screen shows while it runs; afterwards the player's camera.
 
+#include <utility>
+
 #include "engine/render/camera.h"
 #include "scene_world.h"
 
@@ -18,6 +20,15 @@ TEST_F(IntroTour, IsDrawnOverThePlayersCameraUntilItEnds) {
   drawn = engine::Camera::Drawn(world);
   ASSERT_NE(drawn, nullptr);
   EXPECT_EQ(drawn->GetObject().Name(), "Main Camera");
+}
+
+TEST_F(IntroTour, ALevelWithoutATourShowsThePlayersCameraAtOnce) {
+  for (const auto& [mission, level] : {std::pair{1, 2}, std::pair{1, 4}, std::pair{2, 7}}) {
+    Load(mission, level);
+    const engine::Camera* drawn = engine::Camera::Drawn(world);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->GetObject().Name(), "Main Camera") << "level " << level;
+  }
 }
 
 }  // namespace
