@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/ui/ui_button.h"
+#include "game/ads/scene_banner.h"
 #include "game/mission/city_layout.h"
 #include "game/mission/game_controller.h"
 #include "game/mission/level_data.h"
@@ -94,6 +95,8 @@ void Build(GameplayLoad& load, engine::World& world) {
   introCamera.AddComponent<engine::Camera>().depth = 1.0f;
 
   Spawn(world, "GameplayAudio");
+  // The menu's banner would lie over the HUD's timer and kill counter.
+  world.CreateObject("Banner").AddComponent<game::SceneBanner>().visible = false;
   // The rig comes first so the HUD's references to its forms resolve; it starts inactive and the
   // level controller places and activates it.
   engine::Object* rig = Spawn(world, "PlayerRig");

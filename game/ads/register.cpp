@@ -5,6 +5,7 @@
 #include "game/ads/custom_ad.h"
 #include "game/ads/dialog_box.h"
 #include "game/ads/policy_ui.h"
+#include "game/ads/scene_banner.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ void RegisterAdsTypes(engine::ComponentTypes& types) {
   types.Register<DialogBox>("DialogBox");
   types.Register<PolicyUI>("PolicyUI");
   types.Register<CustomAd>("CustomAd");
+  types.Register<SceneBanner>("SceneBanner");
 }
 
 }  // namespace game

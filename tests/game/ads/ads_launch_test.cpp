@@ -77,5 +77,27 @@ TEST(AdsLaunchTest, APlayerOutsideEuropeIsNotAskedAndMeetsTheMenusAds) {
   EXPECT_TRUE(r["events"]["warnings"].empty()) << r["events"]["warnings"].dump();
 }
 
+TEST(AdsLaunchTest, TheBannerMakesWayForTheHudAndComesBackInTheMenu) {
+  TempDir dir;
+  std::string script;
+  const auto tap = [&](double at, const char* button) {
+    script += "at " + std::to_string(at) + " press " + button + "\nat " + std::to_string(at + 0.1) +
+              " release " + button + "\n";
+  };
+  tap(5, "OnPlayClick");
+  tap(6, "OnMission1_Clicked");
+  tap(7, "LoadLevelM1:1");
+  tap(8, "HouseAdClose");
+  script += "at 30 report " + (dir / "level.json") + "\n";
+  tap(31, "OnPauseAndResume");
+  tap(32, "OnHomeClicked");
+  const auto r = Launch(dir, "", script);
+  const auto level = nlohmann::json::parse(test::ReadFile(dir / "level.json"));
+  ASSERT_EQ(level["scene"], "Gameplay");
+  EXPECT_FALSE(level["ads"]["banner"]["visible"]) << "the HUD's top row stays in view";
+  ASSERT_EQ(r["scene"], "MainMenu");
+  EXPECT_TRUE(r["ads"]["banner"]["visible"]) << "the menu shows it again";
+}
+
 }  // namespace
 }  // namespace gametest
