@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -75,7 +77,17 @@ TEST(ShippedData, TheCampaignIsTwoMissionsOfFiveLevelsThatGrowHarder) {
     previousToughness = toughness + level.totalEnemies;
     const game::MessageInfo& message = data->levelStartingMessage[i];
     EXPECT_FALSE(message.Title.empty());
-    EXPECT_FALSE(message.Description.empty());
+    // The briefing names the kill target the counter will show, in words.
+    static const char* const kNumbers[] = {"zero", "one",    "two",    "three",   "four",
+                                           "five", "six",    "seven",  "eight",   "nine",
+                                           "ten",  "eleven", "twelve", "thirteen"};
+    ASSERT_LT(level.totalKill, static_cast<int>(std::size(kNumbers)));
+    std::string words = " " + message.Description + " ";  // lower case, only letters as words
+    std::transform(words.begin(), words.end(), words.begin(), [](unsigned char c) {
+      return std::isalpha(c) ? static_cast<char>(std::tolower(c)) : ' ';
+    });
+    EXPECT_THAT(words, HasSubstr(std::string(" ") + kNumbers[level.totalKill] + " "))
+        << message.Description;
   }
   EXPECT_TRUE(data->isSpawnHuman);
   EXPECT_FALSE(data->humanInfo.empty());
