@@ -26,6 +26,7 @@ void AdsManager::Fields(engine::FieldVisitor& fields) {
   fields.Field("checkConsentAtStart", checkConsentAtStart);
   fields.Field("dialogLayer", dialogLayer);
   fields.Field("menuCanvasButton", menuCanvasButton);
+  fields.Field("menuCanvasPanel", menuCanvasPanel);
 }
 
 void AdsManager::OnCreate() {
@@ -281,7 +282,8 @@ void AdsManager::SetCanvas(engine::Object& _parent) {
   CanvasObj.object = &_parent;
   if (menuCanvasButton.empty()) return;
   if (const engine::ObjectTemplate* t = GetWorld().Templates().Find(menuCanvasButton)) {
-    GetWorld().Instantiate(*t).SetParent(&_parent, false);
+    engine::Object* panel = menuCanvasPanel.empty() ? nullptr : _parent.Find(menuCanvasPanel);
+    GetWorld().Instantiate(*t).SetParent(panel != nullptr ? panel : &_parent, false);
   } else {
     engine::Log::Warning("AdsManager: no template \"", menuCanvasButton, "\" for the menu canvas");
   }

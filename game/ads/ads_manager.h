@@ -72,8 +72,11 @@ class AdsManager : public engine::Component, public AdsPlacement, public MenuAds
   // across loads with it.
   engine::ObjectRef dialogLayer;
   // A template placed on every canvas the menu hands over (the privacy-policy button); empty:
-  // none.
+  // none. It goes under the canvas's child of the path menuCanvasPanel when there is one (the
+  // menu's top bar, shown on every menu screen, covered by the exit question and hidden while a
+  // level loads), else on the canvas itself.
   std::string menuCanvasButton;
+  std::string menuCanvasPanel;
 
   ~AdsManager() override;
   void Fields(engine::FieldVisitor& fields) override;

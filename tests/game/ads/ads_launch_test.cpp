@@ -77,6 +77,18 @@ TEST(AdsLaunchTest, APlayerOutsideEuropeIsNotAskedAndMeetsTheMenusAds) {
   EXPECT_TRUE(r["events"]["warnings"].empty()) << r["events"]["warnings"].dump();
 }
 
+TEST(AdsLaunchTest, TheExitQuestionCoversThePrivacyLink) {
+  TempDir dir;
+  // The link sits in the bottom-right corner of the 1280x720 menu.
+  const auto r = Launch(dir, "",
+                        "at 15 tap 1126 668\n"
+                        "at 20 press OnBackClick\nat 20.1 release OnBackClick\n"
+                        "at 21 press HouseAdClose\nat 21.1 release HouseAdClose\n"
+                        "at 23 tap 1126 668\n");
+  EXPECT_EQ(r["events"]["urls"], nlohmann::json::array({"https://corvane.example/privacy-policy"}))
+      << "opened from the menu, not through the question";
+}
+
 TEST(AdsLaunchTest, TheBannerMakesWayForTheHudAndComesBackInTheMenu) {
   TempDir dir;
   std::string script;
