@@ -20,7 +20,9 @@ namespace engine {
 
 namespace {
 
-constexpr float kAtlasFontPixels = 40.0f;  // glyphs are drawn scaled from this size
+constexpr float kAtlasFontPixels = 40.0f;       // glyphs are drawn scaled from this size...
+constexpr float kLargeAtlasFontPixels = 96.0f;  // ...or, for texts above kLargeTextFrom, this one
+constexpr float kLargeTextFrom = 48.0f;
 constexpr float kPi = 3.14159265f;
 
 ImU32 Color(const Vec4& c, float alphaScale = 1.0f) {
@@ -169,7 +171,10 @@ bool UiRenderer::Init(bool gles, const std::string& fontPath, std::string& error
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) continue;
     font_ = io.Fonts->AddFontFromFileTTF(path.c_str(), kAtlasFontPixels);
-    if (font_ != nullptr) break;
+    if (font_ != nullptr) {
+      largeFont_ = io.Fonts->AddFontFromFileTTF(path.c_str(), kLargeAtlasFontPixels);
+      break;
+    }
   }
   if (font_ == nullptr) {
     ImFontConfig config;
@@ -191,6 +196,7 @@ void UiRenderer::Shutdown() {
   ImGui::DestroyContext(context_);
   context_ = nullptr;
   font_ = nullptr;
+  largeFont_ = nullptr;
   backendUp_ = false;
 }
 
@@ -198,7 +204,8 @@ void UiRenderer::DrawText(ImDrawList& list, const UiElementView& view) {
   const UiText& text = *view.text;
   if (text.text.empty()) return;
   const float size = std::max(1.0f, text.fontSize * view.scale);
-  const float scale = size / font_->FontSize;
+  ImFont* const font = size > kLargeTextFrom && largeFont_ != nullptr ? largeFont_ : font_;
+  const float scale = size / font->FontSize;
   const UiScreenRect& r = view.rect;
   const Vec2 align = text.AlignmentFactors();
 
@@ -216,9 +223,9 @@ void UiRenderer::DrawText(ImDrawList& list, const UiElementView& view) {
     const char* p = cursor;
     do {
       const char* wrap =
-          r.width > 0.0f ? font_->CalcWordWrapPositionA(scale, p, lineEnd, r.width) : lineEnd;
+          r.width > 0.0f ? font->CalcWordWrapPositionA(scale, p, lineEnd, r.width) : lineEnd;
       if (wrap == p) wrap = std::min(lineEnd, p + 1);  // a word wider than the box: break it
-      const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, p, wrap);
+      const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, p, wrap);
       lines.push_back({p, wrap, extent.x});
       p = wrap;
       while (p < lineEnd && *p == ' ')
@@ -232,7 +239,7 @@ void UiRenderer::DrawText(ImDrawList& list, const UiElementView& view) {
   const ImU32 color = Color(text.color);
   for (const Line& line : lines) {
     const float x = r.x + (r.width - line.width) * align.x;
-    list.AddText(font_, size, ImVec2(std::round(x), std::round(y)), color, line.begin, line.end);
+    list.AddText(font, size, ImVec2(std::round(x), std::round(y)), color, line.begin, line.end);
     y += lineHeight;
   }
 }

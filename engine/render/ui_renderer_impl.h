@@ -37,6 +37,9 @@ class UiRenderer {
 
   ImGuiContext* context_ = nullptr;
   ImFont* font_ = nullptr;
+  // The same face rasterised large, for titles: glyphs scaled up from font_ would blur. Null when
+  // only the built-in font is at hand.
+  ImFont* largeFont_ = nullptr;
   bool backendUp_ = false;
 };
 
