@@ -1,6 +1,8 @@
 #include "game/ui/register.h"
+#include "game/ui/active_form_mark.h"
 
 #include "engine/core/component_types.h"
+#include "game/ui/active_form_mark.h"
 #include "game/ui/hud_button_binder.h"
 #include "game/ui/loading.h"
 #include "game/ui/loading_level_manager.h"
@@ -10,6 +12,7 @@ namespace game {
 
 void RegisterHudTypes(engine::ComponentTypes& types) {
   types.Register<ui::UiManager>("UiManager");
+  types.Register<ui::ActiveFormMark>("ActiveFormMark");
   types.Register<ui::HudButtonBinder>("HudButtonBinder");
   types.Register<ui::Loading>("Loading");
   types.Register<ui::LoadingLevelManager>("LoadingLevelManager");

@@ -392,6 +392,11 @@ TEST_F(RigHud, MonsterButtonSwitchesFormInPlaceAfterTheSwitchDelay) {
   EXPECT_FALSE(HudShows("Actions/HumanButtons"));
   EXPECT_FALSE(HudShows("Actions/OnPunch_Clicked"));
   EXPECT_FALSE(Ui().PressByName("OnPunch_Clicked")) << "the monster has no punch button";
+  for (int form = 0; form < 4; ++form) {  // the form buttons mark the one in play
+    const std::string path = "SwitchButtons/SwitchPlayer:" + std::to_string(form);
+    const auto* image = HudObject(path.c_str())->GetComponent<engine::UiImage>();
+    EXPECT_EQ(image->color.a == 1.0f, form == 3) << "form " << form;
+  }
 
   Steps(15);  // past 0.5 s: the switch is over and the camera set for the monster
   EXPECT_FALSE(Roster().IsSwitching);
