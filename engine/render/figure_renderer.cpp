@@ -107,67 +107,110 @@ FigurePose FigureRenderer::CurrentPose() const {
   return PoseFor(action, action == FigureAction::Idle ? idleTime_ * 0.3f : cycle_);
 }
 
-void FigureRenderer::AppendParts(const FigurePose& pose, std::vector<FigurePart>& parts) const {
+struct FigureRenderer::Skeleton {
+  float legLength, torsoLength, headSize, armLength, upperArm, upperLeg, lowerLeg;
+  float torsoWidth, torsoDepth, armThickness, legThickness, footHeight;
+  Mat4 torso, neck;
+  Mat4 shoulder[2], elbow[2], hand[2], hip[2], knee[2];  // 0 left, 1 right
+};
+
+FigureRenderer::Skeleton FigureRenderer::Build(const FigurePose& pose) const {
+  Skeleton k;
   const float h = std::max(0.05f, style.height);
   const float bulk = std::max(0.05f, style.bulk);
-  const float legLength = 0.47f * h;
-  const float torsoLength = 0.35f * h;
-  const float headSize = 0.13f * h * style.headScale;
-  const float armLength = 0.36f * h * style.armScale;
-  const float torsoWidth = 0.27f * h * bulk;
-  const float torsoDepth = 0.15f * h * bulk;
-  const float armThickness = 0.075f * h * bulk;
-  const float legThickness = 0.095f * h * bulk;
-  const float footHeight = 0.04f * h;
+  k.legLength = 0.47f * h;
+  k.torsoLength = 0.35f * h;
+  k.headSize = 0.13f * h * style.headScale;
+  k.armLength = 0.36f * h * style.armScale;
+  k.torsoWidth = 0.27f * h * bulk;
+  k.torsoDepth = 0.15f * h * bulk;
+  k.armThickness = 0.075f * h * bulk;
+  k.legThickness = 0.095f * h * bulk;
+  k.footHeight = 0.04f * h;
+  k.upperArm = k.armLength * 0.5f;
+  k.upperLeg = k.legLength * 0.5f;
+  k.lowerLeg = k.legLength - k.upperLeg - k.footHeight;
 
   const Mat4 root = GetTransform().LocalToWorld();
   const Mat4 body = root * PitchForward(pose.bodyPitch) * Move(Vec3(0.0f, pose.bodyLift * h, 0.0f));
-  const Mat4 hips = body * Move(Vec3(0.0f, legLength, 0.0f));
-  const Mat4 torso = hips * PitchForward(pose.torsoPitch);
+  const Mat4 hips = body * Move(Vec3(0.0f, k.legLength, 0.0f));
+  k.torso = hips * PitchForward(pose.torsoPitch);
+  k.neck =
+      k.torso * Move(Vec3(0.0f, k.torsoLength + 0.05f * h, 0.0f)) * PitchForward(pose.headPitch);
+  for (int side = 0; side < 2; ++side) {
+    const std::size_t i = static_cast<std::size_t>(side);
+    const float sign = side == 0 ? -1.0f : 1.0f;  // left is towards -X
+    k.shoulder[i] = k.torso *
+                    Move(Vec3(sign * (k.torsoWidth + k.armThickness) * 0.5f,
+                              k.torsoLength - k.armThickness * 0.5f, 0.0f)) *
+                    Roll(sign * pose.shoulderRoll[i]) * PitchForward(-pose.shoulderPitch[i]);
+    k.elbow[i] = k.shoulder[i] * Move(Vec3(0.0f, -k.upperArm, 0.0f)) * PitchForward(-pose.elbow[i]);
+    k.hand[i] = k.elbow[i] * Move(Vec3(0.0f, -(k.armLength - k.upperArm), 0.0f));
+    k.hip[i] = hips * Move(Vec3(sign * k.torsoWidth * 0.25f, 0.0f, 0.0f)) *
+               Roll(sign * pose.hipRoll[i]) * PitchForward(-pose.hipPitch[i]);
+    k.knee[i] = k.hip[i] * Move(Vec3(0.0f, -k.upperLeg, 0.0f)) * PitchForward(pose.knee[i]);
+  }
+  return k;
+}
 
+void FigureRenderer::AppendParts(const FigurePose& pose, std::vector<FigurePart>& parts) const {
+  const Skeleton k = Build(pose);
   FigurePart chest;
-  chest.world = glm::scale(torso * Move(Vec3(0.0f, torsoLength * 0.5f, 0.0f)),
-                           Vec3(torsoWidth, torsoLength, torsoDepth));
+  chest.world = glm::scale(k.torso * Move(Vec3(0.0f, k.torsoLength * 0.5f, 0.0f)),
+                           Vec3(k.torsoWidth, k.torsoLength, k.torsoDepth));
   chest.color = style.bodyColor;
   parts.push_back(chest);
 
   FigurePart head;
-  const Mat4 neck =
-      torso * Move(Vec3(0.0f, torsoLength + 0.05f * h, 0.0f)) * PitchForward(pose.headPitch);
-  head.world = glm::scale(neck * Move(Vec3(0.0f, headSize * 0.5f, 0.0f)),
-                          Vec3(headSize * 0.85f, headSize, headSize * 0.9f));
+  head.world = glm::scale(k.neck * Move(Vec3(0.0f, k.headSize * 0.5f, 0.0f)),
+                          Vec3(k.headSize * 0.85f, k.headSize, k.headSize * 0.9f));
   head.color = style.headColor;
   parts.push_back(head);
 
-  for (int side = 0; side < 2; ++side) {
-    const std::size_t i = static_cast<std::size_t>(side);
-    const float sign = side == 0 ? -1.0f : 1.0f;  // left is towards -X
-
-    const Mat4 shoulder = torso *
-                          Move(Vec3(sign * (torsoWidth + armThickness) * 0.5f,
-                                    torsoLength - armThickness * 0.5f, 0.0f)) *
-                          Roll(sign * pose.shoulderRoll[i]) * PitchForward(-pose.shoulderPitch[i]);
-    const float upperArm = armLength * 0.5f;
-    parts.push_back(Hanging(shoulder, upperArm, armThickness, armThickness, style.armColor));
-    const Mat4 elbow = shoulder * Move(Vec3(0.0f, -upperArm, 0.0f)) * PitchForward(-pose.elbow[i]);
-    parts.push_back(Hanging(elbow, armLength - upperArm, armThickness * 0.9f, armThickness * 0.9f,
-                            style.headColor * 0.5f + style.armColor * 0.5f));
-
-    const Mat4 hip = hips * Move(Vec3(sign * torsoWidth * 0.25f, 0.0f, 0.0f)) *
-                     Roll(sign * pose.hipRoll[i]) * PitchForward(-pose.hipPitch[i]);
-    const float upperLeg = legLength * 0.5f;
-    parts.push_back(Hanging(hip, upperLeg, legThickness, legThickness, style.legColor));
-    const Mat4 knee = hip * Move(Vec3(0.0f, -upperLeg, 0.0f)) * PitchForward(pose.knee[i]);
-    const float lowerLeg = legLength - upperLeg - footHeight;
+  for (std::size_t i = 0; i < 2; ++i) {
     parts.push_back(
-        Hanging(knee, lowerLeg, legThickness * 0.9f, legThickness * 0.9f, style.legColor));
+        Hanging(k.shoulder[i], k.upperArm, k.armThickness, k.armThickness, style.armColor));
+    parts.push_back(Hanging(k.elbow[i], k.armLength - k.upperArm, k.armThickness * 0.9f,
+                            k.armThickness * 0.9f, style.headColor * 0.5f + style.armColor * 0.5f));
+    parts.push_back(Hanging(k.hip[i], k.upperLeg, k.legThickness, k.legThickness, style.legColor));
+    parts.push_back(Hanging(k.knee[i], k.lowerLeg, k.legThickness * 0.9f, k.legThickness * 0.9f,
+                            style.legColor));
     FigurePart foot;
-    foot.world =
-        glm::scale(knee * Move(Vec3(0.0f, -lowerLeg - footHeight * 0.5f, legThickness * 0.35f)),
-                   Vec3(legThickness, footHeight, legThickness * 1.7f));
+    foot.world = glm::scale(
+        k.knee[i] * Move(Vec3(0.0f, -k.lowerLeg - k.footHeight * 0.5f, k.legThickness * 0.35f)),
+        Vec3(k.legThickness, k.footHeight, k.legThickness * 1.7f));
     foot.color = style.legColor * 0.55f;
     parts.push_back(foot);
   }
+}
+
+Mat4 FigureRenderer::JointFrame(const FigurePose& pose, std::string_view joint) const {
+  const Skeleton k = Build(pose);
+  if (joint == "Chest") return k.torso;
+  if (joint == "LeftHand") return k.hand[0];
+  if (joint == "RightHand") return k.hand[1];
+  if (joint == "LeftHip") return k.hip[0];
+  if (joint == "RightHip") return k.hip[1];
+  return GetTransform().LocalToWorld();
+}
+
+void FigureRenderer::PlaceAttachments() {
+  if (attachments.empty()) return;
+  const FigurePose pose = CurrentPose();
+  for (FigureAttachment& attachment : attachments) {
+    Object* carried = attachment.object.Get();
+    if (carried == nullptr) continue;
+    const Mat4 frame = JointFrame(pose, attachment.joint) * Move(attachment.offset);
+    const Quat turn = Quat(glm::mat3(frame)) * FromEuler(attachment.euler);
+    carried->GetTransform().SetPositionAndRotation(Vec3(frame[3]), glm::normalize(turn));
+  }
+}
+
+void FigureAttachment::Fields(FieldVisitor& fields) {
+  fields.Field("object", object);
+  fields.Field("joint", joint);
+  fields.Field("offset", offset);
+  fields.Field("euler", euler);
 }
 
 void FigureRenderer::Fields(FieldVisitor& fields) {
@@ -178,6 +221,7 @@ void FigureRenderer::Fields(FieldVisitor& fields) {
   fields.Field("strideLength", strideLength);
   fields.Field("castShadows", castShadows);
   fields.Field("animatorObject", animatorObject);
+  fields.Field("attachments", attachments);
 }
 
 void FigureRenderer::OnEnable() {
@@ -194,6 +238,7 @@ void FigureRenderer::OnDisable() {
 }
 
 void FigureRenderer::OnLateFrame() {
+  PlaceAttachments();
   const float dt = GetWorld().GetTime().DeltaTime();
   const Vec3 position = GetTransform().Position();
   if (!measured_) {

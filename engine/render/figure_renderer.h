@@ -7,6 +7,8 @@
 // The look of each hero form and enemy kind is data: a FigureStyle on the template.
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -31,6 +33,19 @@ struct FigureStyle {
   void Fields(FieldVisitor& fields);
 };
 
+// An object carried by a figure's joint (a weapon in a hand, a holster at the hip): each late frame
+// it is placed at the joint's frame of the current pose, moved by `offset` and turned by `euler`
+// (degrees) in that frame. A joint frame hangs its limb along -Y, with +Z the figure's forward
+// when the limb hangs straight. Joints: "Chest", "RightHand", "LeftHand", "RightHip", "LeftHip".
+struct FigureAttachment {
+  ObjectRef object;
+  std::string joint = "RightHand";
+  Vec3 offset{0.0f};
+  Vec3 euler{0.0f};
+
+  void Fields(FieldVisitor& fields);
+};
+
 // One box of a figure: the matrix maps the unit box (extents -0.5..0.5) to the world.
 struct FigurePart {
   Mat4 world{1.0f};
@@ -48,6 +63,7 @@ class FigureRenderer : public Component {
   // The object whose Animator poses the figure; empty: the figure's own object. Lets a model
   // object that tilts or turns on its own show the animation of the character it belongs to.
   ObjectRef animatorObject;
+  std::vector<FigureAttachment> attachments;
 
   // The action and pose the figure shows now. Any phase; reads the Animator as it is.
   FigureAction CurrentAction() const;
@@ -57,6 +73,9 @@ class FigureRenderer : public Component {
 
   // The figure's boxes in the world for a pose, appended to `parts` (12 of them).
   void AppendParts(const FigurePose& pose, std::vector<FigurePart>& parts) const;
+  // The world frame of a named joint (see FigureAttachment) in a pose; the root for an unknown
+  // name.
+  Mat4 JointFrame(const FigurePose& pose, std::string_view joint) const;
 
   void Fields(FieldVisitor& fields) override;
   void OnEnable() override;
@@ -68,6 +87,10 @@ class FigureRenderer : public Component {
   const Animator* PosingAnimator() const;
   // The action by speed, and the cycle time that goes with it.
   FigureAction LocomotionAction() const;
+  // Every joint frame of a pose, with the sizes the boxes hanging from them take.
+  struct Skeleton;
+  Skeleton Build(const FigurePose& pose) const;
+  void PlaceAttachments();
 
   Vec3 lastPosition_{0.0f};
   bool measured_ = false;

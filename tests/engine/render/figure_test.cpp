@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -102,6 +104,27 @@ TEST_F(FigureTest, PosesMoveTheLimbsTheWayTheirActionsSay) {
   const auto stepB = Parts(figure, FigureAction::Walk, 0.75f);
   EXPECT_GT(Centre(stepA[kLeftShin]).z, Centre(stepA[kRightShin]).z + 0.1f);
   EXPECT_GT(Centre(stepB[kRightShin]).z, Centre(stepB[kLeftShin]).z + 0.1f);
+}
+
+TEST_F(FigureTest, CarriedObjectsFollowTheirJointsAsTheFigureMoves) {
+  FigureRenderer& figure = MakeFigure();
+  engine::Object& holster = world.CreateObject("Holster", &figure.GetObject());
+  holster.GetTransform().SetLocalPosition(Vec3(0.24f, 0.85f, 0.05f));  // where it was put
+  figure.attachments.push_back({{"Hero/Holster", &holster}, "RightHip", Vec3(0.1f, -0.2f, 0.0f)});
+  const auto fist = [&](FigureAction action, float t) {
+    return Vec3(figure.JointFrame(engine::PoseFor(action, t), "RightHand")[3]);
+  };
+  EXPECT_GT(fist(FigureAction::Punch, 0.5f).z, fist(FigureAction::Idle, 0.0f).z + 0.3f)
+      << "the hand joint goes where the fist goes";
+
+  world.Frame(1.0 / 60.0);  // standing: the holster at the right hip
+  const Vec3 standing = holster.GetTransform().Position();
+  EXPECT_GT(standing.x, 0.1f);
+  EXPECT_NEAR(standing.y, 0.65f, 0.1f);
+  // A dead figure lies on its back: what it carried lies with it, not upright where it stood.
+  const Vec3 lying = Vec3(figure.JointFrame(engine::PoseFor(FigureAction::Die, 1.0f), "RightHip") *
+                          glm::translate(engine::Mat4(1.0f), Vec3(0.1f, -0.2f, 0.0f))[3]);
+  EXPECT_LT(lying.y, 0.4f);
 }
 
 TEST_F(FigureTest, PartsFollowTheObjectPlacement) {
