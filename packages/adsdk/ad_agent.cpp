@@ -52,6 +52,7 @@ void AdAgent::Fields(engine::FieldVisitor& fields) {
   fields.Field("loadSeconds", loadSeconds);
   fields.Field("rewardedVideoSeconds", rewardedVideoSeconds);
   fields.Field("rewardedPlacement", rewardedPlacement);
+  fields.Field("pausesGame", pausesGame);
 }
 
 bool AdAgent::Init(std::string_view appKey, const std::vector<AdUnit>& units) {
@@ -135,6 +136,22 @@ void AdAgent::OnFrame() {
     }
   }
   if (interstitial_ == Stage::Showing && interstitialPanel_.Get() == nullptr) CloseInterstitial();
+  if (heldTimeScale_ >= 0.0f) GetWorld().GetTime().SetTimeScale(0.0f);
+}
+
+void AdAgent::HoldTime() {
+  if (!pausesGame || heldTimeScale_ >= 0.0f) return;
+  engine::Time& time = GetWorld().GetTime();
+  heldTimeScale_ = time.TimeScale();
+  time.SetTimeScale(0.0f);
+}
+
+void AdAgent::ReleaseTime() {
+  if (heldTimeScale_ < 0.0f || interstitial_ == Stage::Showing || rewarded_ == Stage::Showing) {
+    return;
+  }
+  GetWorld().GetTime().SetTimeScale(heldTimeScale_);
+  heldTimeScale_ = -1.0f;
 }
 
 // --- interstitials -----------------------------------------------------------------------------
@@ -189,6 +206,7 @@ void AdAgent::ShowInterstitial() {
   interstitial_ = Stage::Showing;
   interstitialPanel_ = panel;
   ++interstitialsShown_;
+  HoldTime();
   const engine::Handle<AdAgent> self(this);
   BindButton(*panel, kCloseButton, [self] {
     if (AdAgent* agent = self.Get()) agent->CloseInterstitial();
@@ -205,6 +223,7 @@ void AdAgent::CloseInterstitial() {
   if (engine::Object* panel = interstitialPanel_.Get()) GetWorld().Destroy(*panel);
   interstitialPanel_.Reset();
   interstitial_ = Stage::Empty;
+  ReleaseTime();
   interstitialEvents.Closed.Raise();
 }
 
@@ -323,6 +342,7 @@ void AdAgent::ShowRewardedVideo() {
   rewardedWatched_ = 0.0f;
   rewardedEnded_ = false;
   ++rewardedVideosShown_;
+  HoldTime();
   const engine::Handle<AdAgent> self(this);
   BindButton(*panel, kCloseButton, [self] {
     if (AdAgent* agent = self.Get()) agent->CloseRewardedVideo();
@@ -348,6 +368,8 @@ void AdAgent::CloseRewardedVideo() {
   if (rewarded_ != Stage::Showing) return;
   if (engine::Object* panel = rewardedPanel_.Get()) GetWorld().Destroy(*panel);
   rewardedPanel_.Reset();
+  rewarded_ = Stage::Empty;
+  ReleaseTime();
   rewardedVideoEvents.Closed.Raise();
   StartRewardedVideoLoad();
 }

@@ -19,6 +19,11 @@
 //   on screen Ended and Rewarded -> the close button takes it down (Closed) and the next loads.
 //   Closed before the end, it pays nothing.
 // Loads and the video's clock run in real time, so ads work while the game is paused.
+//
+// A full-screen ad (an interstitial or a rewarded video) takes the game's place while it is up, as
+// on a phone, where the game is paused behind it: with pausesGame the agent holds the world's time
+// scale at 0 from the ad's opening to its closing (also across a scene that starts meanwhile and
+// sets its own), then puts back the time scale it found when the ad opened.
 #pragma once
 
 #include <string>
@@ -44,6 +49,7 @@ class AdAgent : public engine::Component {
   std::string rewardedVideoTemplate = "HouseRewardedVideo";
   float loadSeconds = 0.5f;           // real time a house ad takes to load
   float rewardedVideoSeconds = 5.0f;  // real time on screen before the video counts as watched
+  bool pausesGame = true;
   RewardedPlacement rewardedPlacement{"DefaultRewardedVideo", "Coins", 1};
 
   InterstitialEvents interstitialEvents;
@@ -103,6 +109,9 @@ class AdAgent : public engine::Component {
   void CloseRewardedVideo();
   void PlaceBanner(engine::Object& panel) const;
   void UpdateCountdown();
+  // Pauses the game for a full-screen ad, and lets it go on once no such ad is up.
+  void HoldTime();
+  void ReleaseTime();
 
   bool initialised_[3] = {false, false, false};
 
@@ -125,6 +134,8 @@ class AdAgent : public engine::Component {
   engine::Handle<engine::Object> rewardedPanel_;
   int rewardedVideosShown_ = 0;
   int rewardsPaid_ = 0;
+
+  float heldTimeScale_ = -1.0f;  // the time scale put back after a full-screen ad; < 0: none held
 };
 
 }  // namespace packages

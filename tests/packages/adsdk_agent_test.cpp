@@ -115,6 +115,36 @@ TEST_F(AdAgentTest, InterstitialCycleLoadShowCloseAndLoadAgain) {
   EXPECT_EQ(agent->InterstitialsShown(), 1);
 }
 
+TEST_F(AdAgentTest, AFullScreenAdPausesTheGameUntilItIsClosed) {
+  Init();
+  struct Row {
+    const char* name;
+    float before;  // the time scale when the ad opens: playing, or paused by the player
+  };
+  for (const Row row : {Row{"playing", 1.0f}, Row{"paused", 0.0f}}) {
+    SCOPED_TRACE(row.name);
+    agent->LoadInterstitial();
+    Steps(30);
+    ASSERT_TRUE(agent->IsInterstitialReady());
+    world.GetTime().SetTimeScale(row.before);
+    agent->ShowInterstitial();
+    EXPECT_EQ(world.GetTime().TimeScale(), 0.0f);
+    world.GetTime().SetTimeScale(1.0f);  // a scene starting under the ad sets its own
+    Step();
+    EXPECT_EQ(world.GetTime().TimeScale(), 0.0f) << "held while the ad is up";
+    Click(AdAgent::kCloseButton);
+    EXPECT_EQ(world.GetTime().TimeScale(), row.before);
+  }
+  Steps(30);
+  ASSERT_TRUE(agent->IsRewardedVideoAvailable());
+  world.GetTime().SetTimeScale(1.0f);
+  agent->ShowRewardedVideo();
+  Step();
+  EXPECT_EQ(world.GetTime().TimeScale(), 0.0f) << "a rewarded video as well";
+  Click(AdAgent::kCloseButton);
+  EXPECT_EQ(world.GetTime().TimeScale(), 1.0f);
+}
+
 TEST_F(AdAgentTest, BannerLoadsWherePlacedShowsWhenAskedAndIsReplacedByANewLoad) {
   Init();
   agent->LoadBanner(BannerSize::Standard, BannerPosition::Bottom);
