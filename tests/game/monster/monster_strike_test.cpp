@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/transform.h"
+#include "engine/physics/capsule_collider.h"
 #include "game/npc/enemy_fsm.h"
 #include "monster_scene.h"
 
@@ -31,9 +32,14 @@ class StrikeTest : public MonsterScene, public ::testing::WithParamInterface<Str
     Object& enemy = world.CreateObject("Ape");
     enemy.SetTag("Enemy");
     enemy.SetLayer(12);  // on no layer the area attacks reach: it stays where the strikes land
-    enemy.GetTransform().SetPosition(InFront({0.0f, 1.0f, 1.45f}));
+    // The smallest enemy (an ape: 1.7 m tall, 0.4 m wide), where apes stop to fight: the
+    // monster's blows must come down to it.
+    enemy.GetTransform().SetPosition(InFront({0.0f, 0.0f, 1.5f}));
     enemy.AddComponent<engine::Body>().SetKinematic(true);
-    enemy.AddComponent<engine::BoxCollider>().SetSize({0.8f, 2.0f, 0.8f});
+    auto& body = enemy.AddComponent<engine::CapsuleCollider>();
+    body.SetRadius(0.4f);
+    body.SetHeight(1.7f);
+    body.SetCenter({0.0f, 0.85f, 0.0f});
     fsm = &enemy.AddComponent<game::EnemyFSM>();
     fsm->SetEnabled(false);  // its state machine is not under test
     fsm->fsmSettings.totalHealth = 500.0f;
