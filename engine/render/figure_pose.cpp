@@ -135,6 +135,18 @@ FigurePose Die(float t) {
   return p;
 }
 
+FigurePose Aim(float t) {
+  FigurePose p;
+  const float u = Once(t);
+  // The right arm comes up level in the first fifth of the clip, holds, and drops in the last.
+  const float k = std::min({1.0f, u / 0.2f, (1.0f - u) / 0.15f});
+  Symmetric(p.shoulderPitch, 25.0f, 88.0f * std::max(0.0f, k));
+  Symmetric(p.elbow, 40.0f, 4.0f);
+  Symmetric(p.hipPitch, 5.0f, -5.0f);
+  p.torsoPitch = 4.0f;
+  return p;
+}
+
 FigurePose Throw(float t) {
   FigurePose p;
   const float u = Once(t);
@@ -171,13 +183,15 @@ std::optional<FigureAction> FindAction(std::string_view stateName) {
       {"die", FigureAction::Die},      {"death", FigureAction::Die},
       {"dead", FigureAction::Die},     {"hit", FigureAction::Hit},
       {"hurt", FigureAction::Hit},     {"damage", FigureAction::Hit},
-      {"throw", FigureAction::Throw},  {"punch", FigureAction::Punch},
-      {"kick", FigureAction::Kick},    {"attack", FigureAction::Punch},
-      {"strike", FigureAction::Punch}, {"fly", FigureAction::Fly},
-      {"climb", FigureAction::Climb},  {"jump", FigureAction::Jump},
-      {"fall", FigureAction::Jump},    {"run", FigureAction::Run},
-      {"sprint", FigureAction::Run},   {"walk", FigureAction::Walk},
-      {"move", FigureAction::Walk},    {"idle", FigureAction::Idle},
+      {"throw", FigureAction::Throw},  {"aim", FigureAction::Aim},
+      {"fire", FigureAction::Aim},     {"shoot", FigureAction::Aim},
+      {"punch", FigureAction::Punch},  {"kick", FigureAction::Kick},
+      {"attack", FigureAction::Punch}, {"strike", FigureAction::Punch},
+      {"fly", FigureAction::Fly},      {"climb", FigureAction::Climb},
+      {"jump", FigureAction::Jump},    {"fall", FigureAction::Jump},
+      {"run", FigureAction::Run},      {"sprint", FigureAction::Run},
+      {"walk", FigureAction::Walk},    {"move", FigureAction::Walk},
+      {"idle", FigureAction::Idle},
   };
   for (const Keyword& keyword : kKeywords) {
     if (Contains(lowered, keyword.word)) return keyword.action;
@@ -219,6 +233,8 @@ FigurePose PoseFor(FigureAction action, float normalizedTime) {
       return Die(t);
     case FigureAction::Throw:
       return Throw(t);
+    case FigureAction::Aim:
+      return Aim(t);
   }
   return Idle(t);
 }

@@ -25,11 +25,13 @@ enum class FigureAction : int {
   Hit,
   Die,
   Throw,
+  Aim,  // a weapon held out in the right hand (firing)
 };
 
 // The action a state name stands for, by the first keyword (case-insensitive) it contains, tried
-// in this order: die/death/dead, hit/hurt/damage, throw, punch, kick, attack/strike (as punch),
-// fly, climb, jump/fall, run/sprint, walk/move, idle. A name with none of them is Idle.
+// in this order: die/death/dead, hit/hurt/damage, throw, aim/fire/shoot (as aim), punch, kick,
+// attack/strike (as punch), fly, climb, jump/fall, run/sprint, walk/move, idle. A name with none
+// of them is Idle.
 FigureAction ActionFromStateName(std::string_view stateName);
 // As above, but nullopt when the name holds no keyword at all (a blend-tree state such as
 // "Locomotion"), so a figure can fall back on its speed.

@@ -57,7 +57,8 @@ namespace {
 // A strike or reaction shown on its own layer (an upper-body attack layer, say) over the body's.
 bool OverridesBody(FigureAction action) {
   return action == FigureAction::Punch || action == FigureAction::Kick ||
-         action == FigureAction::Throw || action == FigureAction::Hit;
+         action == FigureAction::Throw || action == FigureAction::Hit ||
+         action == FigureAction::Aim;
 }
 
 }  // namespace

@@ -253,6 +253,12 @@ void AdAgent::FinishBannerLoad() {
   PlaceBanner(*panel);
   panel->SetActive(bannerWanted_);
   bannerPanel_ = panel;
+  // Panels draw in child order: a full-screen ad already up stays over the new banner.
+  for (engine::Object* fullScreen : {interstitialPanel_.Get(), rewardedPanel_.Get()}) {
+    if (fullScreen == nullptr) continue;
+    fullScreen->SetParent(nullptr, false);
+    fullScreen->SetParent(&GetObject(), false);
+  }
   banner_ = Stage::Ready;
   const engine::Handle<AdAgent> self(this);
   BindButton(*panel, kClickButton, [self] {

@@ -93,6 +93,31 @@ TEST(ShippedData, TheCampaignIsTwoMissionsOfFiveLevelsThatGrowHarder) {
   EXPECT_FALSE(data->humanInfo.empty());
 }
 
+// A civilian walks from where it appears to its template's first way point (index 0); that leg
+// must not lead through a level's start point, where the hero stands.
+TEST(ShippedData, NoCivilianWalksThroughAStartPoint) {
+  std::vector<std::string> errors;
+  const auto data = game::LoadLevelData((kData / "levels" / "levels.json").string(), errors);
+  ASSERT_TRUE(data) << ::testing::PrintToString(errors);
+  const auto distanceToLeg = [](engine::Vec3 p, engine::Vec3 a, engine::Vec3 b) {
+    p.y = a.y = b.y = 0.0f;
+    const engine::Vec3 ab = b - a;
+    const float length2 = glm::dot(ab, ab);
+    const float t = length2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
+    return engine::Distance(p, a + ab * t);
+  };
+  for (const game::HumanInfo& human : data->humanInfo) {
+    ASSERT_FALSE(human.patrolPoints.empty()) << human.Name;
+    const engine::Vec3 from =
+        human.patrolPoints[static_cast<std::size_t>(human.spawnIndex)].position;
+    const engine::Vec3 to = human.patrolPoints.front().position;
+    for (const game::LevelManager& level : data->levelsSetting) {
+      EXPECT_GT(distanceToLeg(level.playerSP.position, from, to), 2.0f)
+          << human.Name << " through the start of " << level.Name;
+    }
+  }
+}
+
 TEST(ShippedData, EverySoundNameHasARecipe) {
   std::set<std::string> recipes;
   for (const auto& file : JsonFiles(kData / "sounds")) {

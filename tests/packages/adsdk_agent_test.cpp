@@ -135,7 +135,19 @@ TEST_F(AdAgentTest, AFullScreenAdPausesTheGameUntilItIsClosed) {
     Click(AdAgent::kCloseButton);
     EXPECT_EQ(world.GetTime().TimeScale(), row.before);
   }
+  // A banner that arrives while an ad is up lies under it.
+  agent->LoadInterstitial();
   Steps(30);
+  agent->ShowInterstitial();
+  agent->LoadBanner(packages::BannerSize::Standard, packages::BannerPosition::Top);
+  agent->DisplayBanner();
+  Steps(30);
+  ASSERT_NE(agent->BannerPanel(), nullptr);
+  const engine::Object& agentObject = agent->GetObject();
+  EXPECT_EQ(agentObject.Child(agentObject.ChildCount() - 1), agent->InterstitialPanel())
+      << "drawn last, on top";
+  Click(AdAgent::kCloseButton);
+
   ASSERT_TRUE(agent->IsRewardedVideoAvailable());
   world.GetTime().SetTimeScale(1.0f);
   agent->ShowRewardedVideo();

@@ -40,6 +40,7 @@ TEST(FigureActionTest, StateNamesPickActionsByKeyword) {
       {"GetHit", FigureAction::Hit},      {"HitWhileRunning", FigureAction::Hit},
       {"Die", FigureAction::Die},         {"Death", FigureAction::Die},
       {"DeadFall", FigureAction::Die},    {"ThrowCar", FigureAction::Throw},
+      {"PistolFire", FigureAction::Aim},  {"AimGun", FigureAction::Aim},
       {"", FigureAction::Idle},           {"Locomotion", FigureAction::Idle},
   };
   for (const NameRow& row : rows) {
@@ -94,6 +95,10 @@ TEST_F(FigureTest, PosesMoveTheLimbsTheWayTheirActionsSay) {
   const auto die = Parts(figure, FigureAction::Die, 1.0f);
   EXPECT_LT(Centre(die[kHead]).y, 0.4f) << "a dead figure lies on the ground";
   EXPECT_LT(Centre(die[kHead]).z, -1.2f) << "on its back, head behind the feet";
+
+  const auto aim = Parts(figure, FigureAction::Aim, 0.5f);
+  EXPECT_GT(Centre(aim[kRightForearm]).z, 0.5f) << "firing holds the right arm out ahead";
+  EXPECT_GT(Centre(aim[kRightForearm]).y, 1.2f) << "level with the shoulder";
 
   const auto fly = Parts(figure, FigureAction::Fly, 0.0f);
   EXPECT_GT(Centre(fly[kHead]).z, 1.0f) << "flying leans the body forward";
