@@ -72,7 +72,8 @@ void Build(GameplayLoad& load, engine::World& world) {
   engine::Object& camera = world.CreateObject("Main Camera");
   camera.SetTag("MainCamera");
   camera.GetTransform().SetPosition({0, 6, -8});
-  camera.AddComponent<engine::Camera>();
+  // An upright phone still sees the street ahead, not just the hero's back.
+  camera.AddComponent<engine::Camera>().minHorizontalFieldOfView = 60.0f;
   camera.AddComponent<engine::AudioListener>();
   auto& follow = camera.AddComponent<packages::ThirdPersonCamera>();
   // The rope hero's caster aims through this camera; its line is an object of its own, so the
@@ -92,7 +93,9 @@ void Build(GameplayLoad& load, engine::World& world) {
   // The intro tour moves this camera and switches it off when the tour ends; while it is on, it is
   // drawn over the player's.
   engine::Object& introCamera = world.CreateObject("IntroCamera");
-  introCamera.AddComponent<engine::Camera>().depth = 1.0f;
+  auto& tour = introCamera.AddComponent<engine::Camera>();
+  tour.depth = 1.0f;
+  tour.minHorizontalFieldOfView = 60.0f;
 
   Spawn(world, "GameplayAudio");
   // The menu's banner would lie over the HUD's timer and kill counter.

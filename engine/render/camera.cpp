@@ -20,6 +20,16 @@ float Camera::Aspect() const {
   return static_cast<float>(pixelWidth_) / static_cast<float>(pixelHeight_);
 }
 
+float Camera::VerticalFieldOfView() const {
+  float vertical = std::clamp(fieldOfView, 1.0f, 179.0f);
+  if (minHorizontalFieldOfView > 0.0f) {
+    const float halfWide = glm::radians(std::clamp(minHorizontalFieldOfView, 1.0f, 179.0f)) * 0.5f;
+    const float needed = glm::degrees(2.0f * std::atan(std::tan(halfWide) / Aspect()));
+    vertical = std::clamp(std::max(vertical, needed), 1.0f, 150.0f);
+  }
+  return vertical;
+}
+
 Mat4 Camera::ViewMatrix() const {
   // The world's axes are right +X, up +Y, forward +Z; GL's camera space looks down -Z with +X on
   // the right. Flipping z keeps the object's right on the screen's right (and so turns the
@@ -32,14 +42,14 @@ Mat4 Camera::ViewMatrix() const {
 Mat4 Camera::ProjectionMatrix() const {
   const float nearPlane = std::max(1e-4f, nearClipPlane);
   const float farPlane = std::max(nearPlane * 1.001f, farClipPlane);
-  const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+  const float fov = VerticalFieldOfView();
   return glm::perspective(glm::radians(fov), Aspect(), nearPlane, farPlane);
 }
 
 Ray Camera::ViewportPointToRay(const Vec3& viewportPoint) const {
   // Through camera space rather than the inverse projection: exact at any far plane distance.
   const Transform& t = GetTransform();
-  const float halfHeight = std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  const float halfHeight = std::tan(glm::radians(VerticalFieldOfView()) * 0.5f);
   const float halfWidth = halfHeight * Aspect();
   const float x = (viewportPoint.x * 2.0f - 1.0f) * halfWidth;
   const float y = (viewportPoint.y * 2.0f - 1.0f) * halfHeight;
@@ -59,7 +69,7 @@ Ray Camera::ScreenPointToRay(const Vec2& screenPoint) const {
 Vec3 Camera::WorldToViewportPoint(const Vec3& worldPoint) const {
   const Transform& t = GetTransform();
   const Vec3 local = glm::inverse(t.Rotation()) * (worldPoint - t.Position());
-  const float halfHeight = std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  const float halfHeight = std::tan(glm::radians(VerticalFieldOfView()) * 0.5f);
   const float halfWidth = halfHeight * Aspect();
   const float ahead = local.z;
   if (std::abs(ahead) < 1e-6f) return Vec3(0.5f, 0.5f, 0.0f);
@@ -70,7 +80,7 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& worldPoint) const {
 
 Vec3 Camera::ViewportToWorldPoint(const Vec3& viewportPoint) const {
   const Transform& t = GetTransform();
-  const float halfHeight = std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  const float halfHeight = std::tan(glm::radians(VerticalFieldOfView()) * 0.5f);
   const float halfWidth = halfHeight * Aspect();
   const Vec3 local((viewportPoint.x * 2.0f - 1.0f) * halfWidth * viewportPoint.z,
                    (viewportPoint.y * 2.0f - 1.0f) * halfHeight * viewportPoint.z, viewportPoint.z);
@@ -122,6 +132,7 @@ Camera* Camera::Drawn(const World& world) {
 
 void Camera::Fields(FieldVisitor& fields) {
   fields.Field("fieldOfView", fieldOfView);
+  fields.Field("minHorizontalFieldOfView", minHorizontalFieldOfView);
   fields.Field("nearClipPlane", nearClipPlane);
   fields.Field("farClipPlane", farClipPlane);
   fields.Field("depth", depth);

@@ -17,7 +17,10 @@ class World;
 
 class Camera : public Component {
  public:
-  float fieldOfView = 60.0f;     // vertical, degrees
+  float fieldOfView = 60.0f;  // vertical, degrees
+  // On a screen narrower than tall the view widens its vertical angle so that the horizontal one
+  // is at least this (degrees); 0: the vertical angle always holds.
+  float minHorizontalFieldOfView = 0.0f;
   float nearClipPlane = 0.3f;    // metres
   float farClipPlane = 1000.0f;  // metres
   // Draw order: of the enabled cameras on active objects, the one with the highest depth fills
@@ -30,6 +33,8 @@ class Camera : public Component {
   int PixelWidth() const { return pixelWidth_; }
   int PixelHeight() const { return pixelHeight_; }
   float Aspect() const;
+  // The vertical angle in use (degrees): fieldOfView, widened on narrow screens (see above).
+  float VerticalFieldOfView() const;
 
   // World to camera space (looking down -Z, the GL convention, with the camera's right on +X) and
   // camera space to clip space (depth -1..1). They follow the object's current world placement.

@@ -101,6 +101,25 @@ TEST_F(CameraTest, ProjectionMatrixAgreesWithViewportPoints) {
   EXPECT_NEAR(clip.y / clip.w * 0.5f + 0.5f, 0.7f, 1e-4f);
 }
 
+TEST_F(CameraTest, ANarrowScreenWidensTheViewToItsLeastHorizontalAngle) {
+  Camera& camera = MakeCamera();
+  camera.minHorizontalFieldOfView = 60.0f;
+  const auto edgeAngle = [&] {  // degrees between the forward and the ray at the right edge
+    const Vec3 d = camera.ViewportPointToRay(Vec3(1.0f, 0.5f, 0.0f)).direction;
+    const Vec3 forward = camera.GetTransform().Forward();
+    return glm::degrees(std::acos(std::clamp(glm::dot(d, forward), -1.0f, 1.0f)));
+  };
+  camera.SetViewportSize(1280, 720);  // wide: the vertical angle holds
+  EXPECT_NEAR(camera.VerticalFieldOfView(), camera.fieldOfView, 1e-4f);
+  camera.SetViewportSize(720, 1280);  // upright: widened until 60 degrees fit across
+  EXPECT_GT(camera.VerticalFieldOfView(), 90.0f);
+  EXPECT_NEAR(edgeAngle(), 30.0f, 0.05f);
+  const Vec3 p = camera.ViewportToWorldPoint(Vec3(0.9f, 0.2f, 5.0f));
+  const Vec3 back = camera.WorldToViewportPoint(p);
+  EXPECT_NEAR(back.x, 0.9f, 1e-4f);
+  EXPECT_NEAR(back.y, 0.2f, 1e-4f);
+}
+
 TEST_F(CameraTest, ScreenPointsCountFromTheTopLeft) {
   const Camera& camera = MakeCamera();
   const Vec3 topLeftQuarter = camera.ViewportToWorldPoint(Vec3(0.25f, 0.75f, 4.0f));
