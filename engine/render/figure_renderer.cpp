@@ -186,7 +186,10 @@ void FigureRenderer::AppendParts(const FigurePose& pose, std::vector<FigurePart>
 }
 
 Mat4 FigureRenderer::JointFrame(const FigurePose& pose, std::string_view joint) const {
-  const Skeleton k = Build(pose);
+  return Joint(Build(pose), joint);
+}
+
+Mat4 FigureRenderer::Joint(const Skeleton& k, std::string_view joint) const {
   if (joint == "Chest") return k.torso;
   if (joint == "LeftHand") return k.hand[0];
   if (joint == "RightHand") return k.hand[1];
@@ -197,11 +200,11 @@ Mat4 FigureRenderer::JointFrame(const FigurePose& pose, std::string_view joint) 
 
 void FigureRenderer::PlaceAttachments() {
   if (attachments.empty()) return;
-  const FigurePose pose = CurrentPose();
+  const Skeleton skeleton = Build(CurrentPose());
   for (FigureAttachment& attachment : attachments) {
     Object* carried = attachment.object.Get();
     if (carried == nullptr) continue;
-    const Mat4 frame = JointFrame(pose, attachment.joint) * Move(attachment.offset);
+    const Mat4 frame = Joint(skeleton, attachment.joint) * Move(attachment.offset);
     const Quat turn = Quat(glm::mat3(frame)) * FromEuler(attachment.euler);
     carried->GetTransform().SetPositionAndRotation(Vec3(frame[3]), glm::normalize(turn));
   }

@@ -90,6 +90,7 @@ class FigureRenderer : public Component {
   // Every joint frame of a pose, with the sizes the boxes hanging from them take.
   struct Skeleton;
   Skeleton Build(const FigurePose& pose) const;
+  Mat4 Joint(const Skeleton& skeleton, std::string_view joint) const;
   void PlaceAttachments();
 
   Vec3 lastPosition_{0.0f};
