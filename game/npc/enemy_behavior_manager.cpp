@@ -53,24 +53,14 @@ void EnemyBehaviorManager::Fields(engine::FieldVisitor& f) {
 
 void EnemyBehaviorManager::OnCreate() {
   // The attack clips switch the limb colliders as they do an enemy's (same event names).
-  RegisterEvent("OnRightHandEnable", [this] { SetLimb(limbs.rightHand, true); });
-  RegisterEvent("OnRightHandDisable", [this] { SetLimb(limbs.rightHand, false); });
-  RegisterEvent("OnLeftHandEnable", [this] { SetLimb(limbs.leftHand, true); });
-  RegisterEvent("OnLeftHandDisable", [this] { SetLimb(limbs.leftHand, false); });
-  RegisterEvent("OnRightFootEnable", [this] { SetLimb(limbs.rightFoot, true); });
-  RegisterEvent("OnRightFootDisable", [this] { SetLimb(limbs.rightFoot, false); });
-  RegisterEvent("OnLeftFootEnable", [this] { SetLimb(limbs.leftFoot, true); });
-  RegisterEvent("OnLeftFootDisable", [this] { SetLimb(limbs.leftFoot, false); });
+  Colliders().RegisterEvents(*this);
   RegisterEvent("OnAttackDamage", [this] { OnAttackDamage(); });
 }
 
 void EnemyBehaviorManager::OnStart() {
   navAgent = GetComponent<engine::NavAgent>();
   anim = GetComponent<engine::Animator>();
-  for (engine::ObjectRef* limb :
-       {&limbs.rightHand, &limbs.leftHand, &limbs.rightFoot, &limbs.leftFoot}) {
-    SetLimb(*limb, false);  // live only between a swing's enable and disable events
-  }
+  Colliders().SetAll(false);
   engine::NavAgent* agent = navAgent.Get();
   if (agent == nullptr) {
     engine::Log::Warning("EnemyBehaviorManager on \"", GetObject().Name(),
@@ -207,10 +197,8 @@ void EnemyBehaviorManager::SetAttackLayerWeight(float weight) {
   }
 }
 
-void EnemyBehaviorManager::SetLimb(engine::ObjectRef& limb, bool enabled) {
-  engine::Object* holder = limb.Get();
-  if (holder == nullptr) return;
-  if (auto* collider = holder->GetComponent<engine::Collider>()) collider->SetEnabled(enabled);
+LimbColliders EnemyBehaviorManager::Colliders() {
+  return {limbs.rightHand, limbs.leftHand, limbs.rightFoot, limbs.leftFoot};
 }
 
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "engine/core/routine.h"
 #include "game/core/component_names.h"
 #include "game/core/placement.h"
+#include "game/npc/limb_colliders.h"
 
 namespace engine {
 class Animator;
@@ -123,7 +124,7 @@ class EnemyBehaviorManager : public engine::Component {
   void CircuitStep(engine::NavAgent& agent);
   void SetBehavior(float value);
   void SetAttackLayerWeight(float weight);
-  void SetLimb(engine::ObjectRef& limb, bool enabled);
+  LimbColliders Colliders();
 };
 
 }  // namespace game

@@ -75,14 +75,7 @@ void EnemyFSM::Fields(engine::FieldVisitor& f) {
 }
 
 void EnemyFSM::OnCreate() {
-  RegisterEvent("OnRightHandEnable", [this] { OnRightHandEnable(); });
-  RegisterEvent("OnRightHandDisable", [this] { OnRightHandDisable(); });
-  RegisterEvent("OnLeftHandEnable", [this] { OnLeftHandEnable(); });
-  RegisterEvent("OnLeftHandDisable", [this] { OnLeftHandDisable(); });
-  RegisterEvent("OnRightFootEnable", [this] { OnRightFootEnable(); });
-  RegisterEvent("OnRightFootDisable", [this] { OnRightFootDisable(); });
-  RegisterEvent("OnLeftFootEnable", [this] { OnLeftFootEnable(); });
-  RegisterEvent("OnLeftFootDisable", [this] { OnLeftFootDisable(); });
+  Limbs().RegisterEvents(*this);
   RegisterEvent("OnJumpAttackStart", [this] { OnJumpAttackStart(); });
   RegisterEvent("OnEnemyJumpAttack", [this] { OnEnemyJumpAttack(); });
   RegisterEvent("OnJumpAttackEnd", [this] { OnJumpAttackEnd(); });
@@ -98,11 +91,7 @@ void EnemyFSM::StartInit() {
   if (engine::Object* bat = fsmSettings.batWeapon.Get()) {
     bat->SetActive(enemyType == EnemyType::BatApe || enemyType == EnemyType::BatMonster);
   }
-  // Hit colliders are live only between an attack clip's enable and disable events.
-  for (engine::ObjectRef* limb : {&fsmSettings.rightHand, &fsmSettings.leftHand,
-                                  &fsmSettings.rightFoot, &fsmSettings.leftFoot}) {
-    SetLimb(*limb, false);
-  }
+  Limbs().SetAll(false);
   anim = GetComponent<engine::Animator>();
   agent = GetComponent<engine::NavAgent>();
   alive = true;
@@ -265,10 +254,7 @@ void EnemyFSM::JumpAttack() {
 void EnemyFSM::Die() {
   alive = false;
   // A blow cut short by death never reaches its disabling event: a corpse must not keep hurting.
-  for (engine::ObjectRef* limb : {&fsmSettings.rightHand, &fsmSettings.leftHand,
-                                  &fsmSettings.rightFoot, &fsmSettings.leftFoot}) {
-    SetLimb(*limb, false);
-  }
+  Limbs().SetAll(false);
   if (engine::NavAgent* a = agent.Get()) a->SetStopped(true);
   if (engine::Animator* animator = anim.Get()) {
     if (animator->LayerCount() > EnemyFSM::kUpperBodyLayer) {

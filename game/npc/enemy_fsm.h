@@ -31,6 +31,7 @@
 #include "game/core/placement.h"
 #include "game/core/state.h"
 #include "game/mission/enemy_spawn_setup.h"
+#include "game/npc/limb_colliders.h"
 
 namespace engine {
 class Animator;
@@ -170,7 +171,7 @@ class EnemyFSM : public engine::Component, public EnemySpawnSetup {
  private:
   // The collider on the object a setting names, or null (no object, no collider).
   engine::Collider* ColliderOf(engine::ObjectRef& ref);
-  void SetLimb(engine::ObjectRef& ref, bool enabled);
+  LimbColliders Limbs();
   // The attack animation parameter of this enemy's type; empty for the robot.
   const std::string* AttackParameter() const;
   // Creates an effect template at a place and destroys it `lifetime` seconds later; the copy,

@@ -186,33 +186,33 @@ engine::Collider* EnemyFSM::ColliderOf(engine::ObjectRef& ref) {
   return holder != nullptr ? holder->GetComponent<engine::Collider>() : nullptr;
 }
 
-void EnemyFSM::SetLimb(engine::ObjectRef& ref, bool enabled) {
-  if (engine::Collider* limb = ColliderOf(ref)) limb->SetEnabled(enabled);
+LimbColliders EnemyFSM::Limbs() {
+  return {fsmSettings.rightHand, fsmSettings.leftHand, fsmSettings.rightFoot, fsmSettings.leftFoot};
 }
 
 void EnemyFSM::OnRightHandEnable() {
-  SetLimb(fsmSettings.rightHand, true);
+  LimbColliders::Set(fsmSettings.rightHand, true);
 }
 void EnemyFSM::OnRightHandDisable() {
-  SetLimb(fsmSettings.rightHand, false);
+  LimbColliders::Set(fsmSettings.rightHand, false);
 }
 void EnemyFSM::OnLeftHandEnable() {
-  SetLimb(fsmSettings.leftHand, true);
+  LimbColliders::Set(fsmSettings.leftHand, true);
 }
 void EnemyFSM::OnLeftHandDisable() {
-  SetLimb(fsmSettings.leftHand, false);
+  LimbColliders::Set(fsmSettings.leftHand, false);
 }
 void EnemyFSM::OnRightFootEnable() {
-  SetLimb(fsmSettings.rightFoot, true);
+  LimbColliders::Set(fsmSettings.rightFoot, true);
 }
 void EnemyFSM::OnRightFootDisable() {
-  SetLimb(fsmSettings.rightFoot, false);
+  LimbColliders::Set(fsmSettings.rightFoot, false);
 }
 void EnemyFSM::OnLeftFootEnable() {
-  SetLimb(fsmSettings.leftFoot, true);
+  LimbColliders::Set(fsmSettings.leftFoot, true);
 }
 void EnemyFSM::OnLeftFootDisable() {
-  SetLimb(fsmSettings.leftFoot, false);
+  LimbColliders::Set(fsmSettings.leftFoot, false);
 }
 
 }  // namespace game
