@@ -12,7 +12,7 @@
 #include "game/heroes/player_manager.h"
 #include "game/mission/game_controller.h"
 #include "game/npc/enemy_fsm.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/gameplay_hud.h"
 #include "packages/character/third_person_camera.h"
 
 namespace app {
@@ -94,7 +94,7 @@ void Autoplay::Refresh(engine::World& world) {
   scenesSeen_ = scenes;
   killsSeen_ = 0;
   wantedForm_ = -1;
-  hud_ = world.FindComponent<game::ui::UiManager>(true);
+  hud_ = world.FindComponent<game::ui::GameplayHud>(true);
   controller_ = world.FindComponent<game::GameController>(true);
   roster_ = world.FindComponent<game::PlayerManager>();
   camera_ = world.FindComponent<packages::ThirdPersonCamera>();

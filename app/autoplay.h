@@ -19,7 +19,7 @@ class EnemyFSM;
 class GameController;
 class PlayerManager;
 namespace ui {
-class UiManager;
+class GameplayHud;
 }
 }  // namespace game
 
@@ -70,7 +70,7 @@ class Autoplay {
   float asideSign_ = 1.0f;
   // The gameplay scene's parts, found once per scene.
   std::size_t scenesSeen_ = 0;
-  engine::Handle<game::ui::UiManager> hud_;
+  engine::Handle<game::ui::GameplayHud> hud_;
   engine::Handle<game::GameController> controller_;
   engine::Handle<game::PlayerManager> roster_;
   engine::Handle<packages::ThirdPersonCamera> camera_;

@@ -22,8 +22,51 @@ function(formshift_defaults target)
     $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
+# formshift_layer(<target> <folder> [DEPS ...]): <target> is the code of <folder> (relative to the
+# current source directory) and stands on DEPS. It may include headers from its own folder and
+# from the folders its DEPS stand on, nothing else: a check runs before the target compiles and
+# fails the build on any other project include (cmake/CheckIncludes.cmake). An interface library
+# that only gathers others passes "" as its folder. The folders a target sees are its FORMSHIFT_SEES
+# property.
+function(formshift_layer target folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(sees "")
+  if(NOT folder STREQUAL "")
+    get_filename_component(absolute "${folder}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(RELATIVE_PATH own "${PROJECT_SOURCE_DIR}" "${absolute}")
+    list(APPEND sees "${own}")
+  endif()
+  foreach(dep ${ARG_DEPS})
+    if(TARGET ${dep})
+      get_target_property(below ${dep} FORMSHIFT_SEES)
+      if(below)
+        list(APPEND sees ${below})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES sees)
+  set_property(TARGET ${target} PROPERTY FORMSHIFT_SEES "${sees}")
+  if(folder STREQUAL "")
+    return()
+  endif()
+  file(GLOB files CONFIGURE_DEPENDS "${absolute}/*.h" "${absolute}/*.cpp")
+  string(REPLACE ";" "|" sees_arg "${sees}")
+  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}.includes_checked")
+  set(script "${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND "${CMAKE_COMMAND}" -DLIBRARY=${target} "-DFOLDER=${absolute}" "-DSEES=${sees_arg}"
+      -P "${script}"
+    COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
+    DEPENDS ${files} "${script}"
+    COMMENT "Checking the includes of ${target} against its floor"
+    VERBATIM)
+  add_custom_target(${target}_includes ALL DEPENDS "${stamp}")
+  add_dependencies(${target} ${target}_includes)
+endfunction()
+
 # formshift_module(<name> <folder> [DEPS ...] [PRIVATE_DEPS ...]): a static library of every .cpp
-# in <folder>, or a header-only interface library while the folder has none.
+# in <folder>, or a header-only interface library while the folder has none. Its includes are held
+# to its folder and its DEPS' (formshift_layer); PRIVATE_DEPS are outside libraries.
 function(formshift_module name folder)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${folder}/*.cpp")
@@ -36,4 +79,13 @@ function(formshift_module name folder)
     formshift_defaults(${name})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+  formshift_layer(${name} "${folder}" DEPS ${ARG_DEPS})
+endfunction()
+
+# formshift_group(<name> <libraries...>): an interface library that links a whole layer at once
+# (engine, packages, game) and sees what they see.
+function(formshift_group name)
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE ${ARGN})
+  formshift_layer(${name} "" DEPS ${ARGN})
 endfunction()

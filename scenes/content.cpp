@@ -14,9 +14,11 @@
 #include "engine/ui/ui_types.h"
 #include "game/ads/register.h"
 #include "game/core/game_layers.h"
-#include "game/game_core_types.h"
+#include "game/core/register.h"
 #include "game/heroes/register.h"
+#include "game/mission/register.h"
 #include "game/npc/register.h"
+#include "game/rope_flight/register.h"
 #include "game/ui/menu_register.h"
 #include "game/ui/register.h"
 #include "packages/adsdk/register.h"
@@ -65,8 +67,10 @@ void RegisterTypes(engine::World& world) {
   packages::RegisterCharacterTypes(types);
   packages::RegisterControlsTypes(types);
   packages::RegisterAdSdkTypes(types);
-  game::RegisterGameCoreTypes(types);
+  game::RegisterCoreTypes(types);
+  game::RegisterMissionTypes(types);
   game::RegisterHeroTypes(types);
+  game::RegisterRopeFlightTypes(types);
   game::RegisterNpcTypes(types);
   game::RegisterHudTypes(types);
   game::RegisterMenuTypes(types);

@@ -13,7 +13,7 @@
 #include "game/mission/game_controller.h"
 #include "game/npc/car_fsm.h"
 #include "game/npc/enemy_fsm.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/gameplay_hud.h"
 #include "packages/tween/rotation_tween.h"
 
 namespace scenes {
@@ -37,7 +37,7 @@ void Player(const engine::World& world, nlohmann::json& report) {
     p["position"] = Vec(t->Position());
     p["euler"] = Vec(t->EulerAngles());
   }
-  if (const auto* hud = world.FindComponent<game::ui::UiManager>(true)) {
+  if (const auto* hud = world.FindComponent<game::ui::GameplayHud>(true)) {
     p["health"] = hud->uiManagerproperties.playerHealth;
   }
   p["alive"] = game::UiManager::IsPlayerAlive;
@@ -66,7 +66,7 @@ void Mission(const engine::World& world, nlohmann::json& report) {
   m["level"] = controller->_currentLevel;
   m["kills"] = game::GameController::enemiesKilled;
   m["total_kill"] = game::UiManager::totalEnemies;
-  if (const auto* hud = world.FindComponent<game::ui::UiManager>(true)) {
+  if (const auto* hud = world.FindComponent<game::ui::GameplayHud>(true)) {
     if (const engine::Object* timer = hud->uiManagerproperties.timer.Get()) {
       if (const auto* text = timer->GetComponent<engine::UiText>()) m["timer_text"] = text->text;
     }

@@ -22,8 +22,8 @@
 #include "engine/core/fields.h"
 #include "game/ads/dialog_box.h"
 #include "game/ads/reward_types.h"
-#include "game/ui/ads_placement.h"
-#include "game/ui/menu_ads.h"
+#include "game/core/ads_placement.h"
+#include "game/core/menu_ads.h"
 #include "packages/adsdk/ad_event.h"
 #include "packages/adsdk/ad_types.h"
 

@@ -7,8 +7,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "game/core/sound_name_manager.h"
+#include "game/core/traffic_release.h"
 #include "game/heroes/hero_sound.h"
-#include "game/npc/traffic_release.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/particle_emitter.h"
 #include "engine/platform/log.h"
+#include "game/core/hit_target.h"
 #include "game/core/tag_manager.h"
-#include "game/npc/enemy_fsm.h"
 
 namespace game {
 
@@ -29,8 +29,8 @@ void BulletFire::OnFrame() {
 void BulletFire::OnParticleHit(engine::Object& other) {
   engine::Log::Info("Collide with : ", other.Tag());
   if (other.CompareTag(TagManager::Enemy)) {
-    // Guards are tagged "Enemy" too but take no hits; they have no EnemyFSM.
-    if (auto* enemy = other.GetComponent<EnemyFSM>()) enemy->GetHit(kBulletDamage);
+    // Guards are tagged "Enemy" too but take no hits; they have no HitTarget (EnemyFSM).
+    if (auto* enemy = other.GetComponent<HitTarget>()) enemy->GetHit(kBulletDamage);
   } else {
     engine::Log::Info("collide with else");
   }

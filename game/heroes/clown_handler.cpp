@@ -2,8 +2,8 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
+#include "game/core/blast_area.h"
 #include "game/core/object_refs.h"
-#include "game/npc/explosion_manager.h"
 
 namespace game {
 
@@ -59,8 +59,8 @@ void ClownHandler::OnFloorHit() {
   }
   if (engine::Object* blast =
           Create(explosionManager, "explosionManager", at, point->GetTransform().Rotation())) {
-    if (auto* explosion = blast->GetComponent<ExplosionManager>()) {
-      explosion->attackRange = kHammerBlastRange;  // before its OnStart runs the blast
+    if (auto* explosion = blast->GetComponent<BlastArea>()) {
+      explosion->SetAttackRange(kHammerBlastRange);  // before its OnStart runs the blast
     } else {
       engine::Log::Warning("ClownHandler on \"", GetObject().Name(), "\": template \"",
                            explosionManager, "\" has no ExplosionManager; the blow does no harm");

@@ -6,14 +6,14 @@
 #include "engine/physics/collision.h"
 #include "engine/platform/log.h"
 #include "game/core/component_names.h"
+#include "game/core/hit_target.h"
 #include "game/core/object_refs.h"
 #include "game/core/sound_name_manager.h"
 #include "game/core/tag_manager.h"
+#include "game/core/traffic_release.h"
 #include "game/heroes/attack_manager.h"
 #include "game/heroes/camera_shake_manager.h"
 #include "game/heroes/hero_sound.h"
-#include "game/npc/enemy_fsm.h"
-#include "game/npc/traffic_release.h"
 
 namespace game {
 
@@ -26,7 +26,7 @@ void HandManager::Fields(engine::FieldVisitor& fields) {
 }
 
 void HandManager::HitEnemy(engine::Object& enemy) {
-  if (auto* fsm = enemy.GetComponent<EnemyFSM>()) fsm->GetHit(50.0f);
+  if (auto* fsm = enemy.GetComponent<HitTarget>()) fsm->GetHit(50.0f);
   if (punchEffect.empty()) return;
   if (const engine::ObjectTemplate* effect = GetWorld().Templates().Find(punchEffect)) {
     GetWorld().Instantiate(*effect, GetTransform().Position(), engine::kIdentity);

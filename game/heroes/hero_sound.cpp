@@ -2,19 +2,19 @@
 
 #include "engine/core/world.h"
 #include "game/core/object_refs.h"
-#include "game/ui/audio_manager.h"
+#include "game/core/sound_player.h"
 
 namespace game {
 
-AudioManager* FindAudioManager(const engine::Component& from, engine::ObjectRef& ref) {
+SoundPlayer* FindSoundPlayer(const engine::Component& from, engine::ObjectRef& ref) {
   if (engine::Object* object = ResolveObjectRef(from, ref)) {
-    if (auto* manager = object->GetComponent<AudioManager>()) return manager;
+    if (auto* manager = object->GetComponent<SoundPlayer>()) return manager;
   }
-  return from.GetWorld().FindComponent<AudioManager>();
+  return from.GetWorld().FindComponent<SoundPlayer>();
 }
 
 void PlayHeroSound(const engine::Component& from, engine::ObjectRef& ref, const char* name) {
-  if (AudioManager* manager = FindAudioManager(from, ref)) manager->Play(name);
+  if (SoundPlayer* manager = FindSoundPlayer(from, ref)) manager->Play(name);
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
-// Sound playback for the hero components: the AudioManager a component's reference names, else
-// the first one in the scene. Scenes without one play nothing.
+// Sound playback for the hero components: the SoundPlayer (the scene's AudioManager) a
+// component's reference names, else the first one in the scene. Scenes without one play nothing.
 #pragma once
 
 #include "engine/core/fields.h"
@@ -10,9 +10,9 @@ class Component;
 
 namespace game {
 
-class AudioManager;
+class SoundPlayer;
 
-AudioManager* FindAudioManager(const engine::Component& from, engine::ObjectRef& ref);
+SoundPlayer* FindSoundPlayer(const engine::Component& from, engine::ObjectRef& ref);
 void PlayHeroSound(const engine::Component& from, engine::ObjectRef& ref, const char* name);
 
 }  // namespace game

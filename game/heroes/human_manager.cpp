@@ -4,7 +4,7 @@
 #include "engine/core/object.h"
 #include "game/core/anim_param_manager.h"
 #include "game/core/object_refs.h"
-#include "game/ui/ui_manager_flags.h"
+#include "game/core/ui_manager.h"
 
 namespace game {
 

@@ -11,12 +11,12 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/log.h"
+#include "game/core/form_hud.h"
 #include "game/core/object_refs.h"
 #include "game/core/tag_manager.h"
+#include "game/core/traffic_release.h"
+#include "game/core/ui_manager.h"
 #include "game/heroes/throw_force_manager.h"
-#include "game/npc/traffic_release.h"
-#include "game/ui/ui_manager.h"
-#include "game/ui/ui_manager_flags.h"
 
 namespace game {
 
@@ -64,15 +64,15 @@ bool MonsterAttackManager::IsPickableTag(const engine::Object& object) {
                          TagManager::RoadBlockB, TagManager::ConcreteBlock});
 }
 
-ui::UiManager* MonsterAttackManager::Hud() {
+FormHud* MonsterAttackManager::Hud() {
   if (engine::Object* object = ResolveObjectRef(*this, uiManager)) {
-    if (auto* hud = object->GetComponent<ui::UiManager>()) return hud;
+    if (auto* hud = object->GetComponent<FormHud>()) return hud;
   }
-  return GetWorld().FindComponent<ui::UiManager>(true);
+  return GetWorld().FindComponent<FormHud>(true);
 }
 
 void MonsterAttackManager::ShowButtons(bool pick, bool throwButton) {
-  if (ui::UiManager* hud = Hud()) hud->Pick_Throw_Ui(pick, throwButton);
+  if (FormHud* hud = Hud()) hud->Pick_Throw_Ui(pick, throwButton);
 }
 
 void MonsterAttackManager::OnTriggerBegin(engine::Collider& other) {

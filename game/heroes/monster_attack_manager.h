@@ -25,9 +25,7 @@ class Collider;
 
 namespace game {
 
-namespace ui {
-class UiManager;
-}
+class FormHud;
 
 // A hold point by the scene object name of the object it holds.
 struct PickUpInfo {
@@ -81,7 +79,7 @@ class MonsterAttackManager : public engine::Component {
   static bool IsPickableTag(const engine::Object& object);
 
  private:
-  ui::UiManager* Hud();
+  FormHud* Hud();
   void ShowButtons(bool pick, bool throwButton);
 };
 

@@ -6,13 +6,13 @@
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
 #include "game/core/anim_param_manager.h"
+#include "game/core/form_hud.h"
 #include "game/core/object_refs.h"
 #include "game/core/sound_name_manager.h"
+#include "game/core/ui_manager.h"
 #include "game/heroes/camera_shake_manager.h"
+#include "game/heroes/hero_controller.h"
 #include "game/heroes/monster_attack_manager.h"
-#include "game/rope_flight/hero_controller.h"
-#include "game/ui/ui_manager.h"
-#include "game/ui/ui_manager_flags.h"
 #include "packages/character/third_person_camera.h"
 
 namespace game {
@@ -153,12 +153,12 @@ CameraShakeManager* MonsterManager::Shake() {
   return shake;
 }
 
-ui::UiManager* MonsterManager::Hud() {
-  ui::UiManager* hud = nullptr;
+FormHud* MonsterManager::Hud() {
+  FormHud* hud = nullptr;
   if (engine::Object* object = ResolveObjectRef(*this, uiManager)) {
-    hud = object->GetComponent<ui::UiManager>();
+    hud = object->GetComponent<FormHud>();
   } else {
-    hud = GetWorld().FindComponent<ui::UiManager>(true);
+    hud = GetWorld().FindComponent<FormHud>(true);
   }
   if (hud == nullptr) WarnMissing("HUD (uiManager)");
   return hud;
@@ -346,7 +346,7 @@ void MonsterManager::SetPickValue() {
 }
 
 void MonsterManager::SetThrowUi() {
-  if (ui::UiManager* hud = Hud()) hud->Pick_Throw_Ui(false, true);
+  if (FormHud* hud = Hud()) hud->Pick_Throw_Ui(false, true);
 }
 
 void MonsterManager::OnThrow_Object(bool isThrowing) {

@@ -30,8 +30,8 @@
 #include "engine/core/layers.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "game/core/hud_form_actions.h"
 #include "game/heroes/striking_form.h"
-#include "game/ui/hud_form_actions.h"
 
 namespace engine {
 class Animator;
@@ -46,9 +46,7 @@ namespace game {
 class CameraShakeManager;
 class HeroController;
 class MonsterAttackManager;
-namespace ui {
-class UiManager;
-}
+class FormHud;
 
 class MonsterManager : public StrikingForm, public MonsterActions {
  public:
@@ -141,7 +139,7 @@ class MonsterManager : public StrikingForm, public MonsterActions {
   HeroController* Controller();
   packages::ThirdPersonCamera* Camera();
   CameraShakeManager* Shake();
-  ui::UiManager* Hud();
+  FormHud* Hud();
   MonsterAttackManager* PickUp();
 
  private:

@@ -5,9 +5,10 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "game/core/component_names.h"
+#include "game/core/form_hud.h"
 #include "game/core/object_refs.h"
 #include "game/core/rope_manager.h"
-#include "game/ui/ui_manager.h"
+#include "game/core/ui_manager.h"
 #include "packages/character/third_person_camera.h"
 
 namespace game {
@@ -56,11 +57,11 @@ packages::ThirdPersonCamera* PlayerManager::Camera() {
   return GetWorld().FindComponent<packages::ThirdPersonCamera>(true);
 }
 
-ui::UiManager* PlayerManager::Hud() {
+FormHud* PlayerManager::Hud() {
   if (engine::Object* object = ResolveObjectRef(*this, uiManager)) {
-    if (auto* hud = object->GetComponent<ui::UiManager>()) return hud;
+    if (auto* hud = object->GetComponent<FormHud>()) return hud;
   }
-  return GetWorld().FindComponent<ui::UiManager>(true);
+  return GetWorld().FindComponent<FormHud>(true);
 }
 
 void PlayerManager::OnCreate() {
@@ -148,7 +149,7 @@ void PlayerManager::SwitchPlayerModel(int currentIndex) {
   hero->SetActive(true);
   currentPlayerType = static_cast<PlayerType>(playerIndex);
   const FormRow& row = kFormRows[std::clamp(playerIndex, 0, kPlayerTypeCount - 1)];
-  if (ui::UiManager* hud = Hud()) {
+  if (FormHud* hud = Hud()) {
     hud->SetPlayerUi(row.clown, row.rope, row.robot, row.monster, row.punchKick);
   }
   if (row.cameraEntry < static_cast<int>(cameraSettings.size())) {

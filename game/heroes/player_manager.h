@@ -30,9 +30,7 @@ class ThirdPersonCamera;
 
 namespace game {
 
-namespace ui {
-class UiManager;
-}
+class FormHud;
 
 class PlayerManager : public engine::Component {
  public:
@@ -90,7 +88,7 @@ class PlayerManager : public engine::Component {
   engine::Object* Player(int index);
   engine::Object* Follower();
   packages::ThirdPersonCamera* Camera();
-  ui::UiManager* Hud();
+  FormHud* Hud();
 
  private:
   void SetSwitchParameter(bool value);

@@ -4,9 +4,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "game/core/component_names.h"
+#include "game/core/hit_target.h"
 #include "game/core/tag_manager.h"
 #include "game/heroes/hero_sound.h"
-#include "game/npc/enemy_fsm.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ void PunchKickManager::OnCollisionBegin(const engine::Collision& collision) {
   engine::Object& object = collision.collider.GetObject();
   if (!object.CompareTag(TagManager::Enemy)) return;
   PlayHeroSound(*this, audioManager, ComponentNames::PunchSound);
-  if (auto* fsm = object.GetComponent<EnemyFSM>()) fsm->GetHit(damageAmount);
+  if (auto* fsm = object.GetComponent<HitTarget>()) fsm->GetHit(damageAmount);
 }
 
 }  // namespace game

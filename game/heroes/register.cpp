@@ -7,17 +7,13 @@
 #include "game/heroes/clown_handler.h"
 #include "game/heroes/foot_manager.h"
 #include "game/heroes/hand_manager.h"
+#include "game/heroes/hero_controller.h"
 #include "game/heroes/human_manager.h"
 #include "game/heroes/monster_attack_manager.h"
 #include "game/heroes/monster_manager.h"
 #include "game/heroes/player_manager.h"
 #include "game/heroes/punch_kick_manager.h"
 #include "game/heroes/throw_force_manager.h"
-#include "game/rope_flight/fly_landing_manager.h"
-#include "game/rope_flight/flying_manager.h"
-#include "game/rope_flight/hero_controller.h"
-#include "game/rope_flight/robot_manager.h"
-#include "game/rope_flight/rope_register.h"
 
 namespace game {
 
@@ -35,10 +31,6 @@ void RegisterHeroTypes(engine::ComponentTypes& types) {
   types.Register<MonsterAttackManager>("MonsterAttackManager");
   types.Register<ThrowForceManager>("ThrowForceManager");
   types.Register<HeroController>("HeroController");
-  types.Register<RobotManager>("RobotManager");
-  types.Register<FlyingManager>("FlyingManager");
-  types.Register<FlyLandingManager>("FlyLandingManager");
-  RegisterRopeTypes(types);
 }
 
 }  // namespace game

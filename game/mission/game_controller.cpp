@@ -6,12 +6,12 @@
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings_store.h"
+#include "game/core/mission_hud.h"
 #include "game/core/object_refs.h"
 #include "game/core/settings_keys.h"
+#include "game/core/ui_manager.h"
 #include "game/mission/enemy_spawn_setup.h"
 #include "game/mission/human_spawn_setup.h"
-#include "game/mission/mission_hud.h"
-#include "game/ui/ui_manager_flags.h"
 
 namespace game {
 

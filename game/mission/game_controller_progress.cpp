@@ -1,8 +1,8 @@
 // Mission flow of the level controller: the tour, message and confirmation (written in
 // mission_progress.cpp), kill and pick counting, the completion check and its 5-second routine.
 #include "engine/platform/log.h"
+#include "game/core/mission_hud.h"
 #include "game/mission/game_controller.h"
-#include "game/mission/mission_hud.h"
 #include "game/mission/mission_progress.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 #include "engine/platform/log.h"
 #include "engine/ui/ui_text.h"
 #include "game/core/object_refs.h"
+#include "game/core/ui_manager.h"
 #include "game/mission/game_controller.h"
-#include "game/ui/ui_manager_flags.h"
 
 namespace game::mission_progress {
 

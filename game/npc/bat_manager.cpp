@@ -5,8 +5,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/platform/log.h"
+#include "game/core/damage_hud.h"
 #include "game/core/tag_manager.h"
-#include "game/npc/damage_hud.h"
 #include "game/npc/partners.h"
 
 namespace game {

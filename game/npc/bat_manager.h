@@ -13,7 +13,7 @@ namespace game {
 class BatManager : public engine::Component {
  public:
   std::string batEffect;  // template shown at the contact point
-  // The scene's HUD (UiManager, as a DamageHud), looked up from start, once a frame until
+  // The scene's HUD (GameplayHud, as a DamageHud), looked up from start, once a frame until
   // found.
   engine::Handle<engine::Component> uiManager;
 

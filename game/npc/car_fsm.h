@@ -1,6 +1,7 @@
 // A traffic car: drives its route of way points on the navigation mesh, stops while its detectors
 // see something in the way and drives on 5 seconds later. Heroes and blasts stop a car for good by
-// clearing carSettings.IsDrivable and switching its navigation agent off (see traffic_release.h).
+// clearing carSettings.IsDrivable and switching its navigation agent off (see
+// game/core/traffic_release.h).
 //
 // Object layout the component expects (see data/templates/traffic.json): on the root a NavAgent,
 // a Body held upright by its constraints, a box collider, the tag "Car" and up to three
@@ -25,6 +26,7 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "game/core/car_state.h"
+#include "game/core/traffic_car.h"
 
 namespace engine {
 class AudioSource;
@@ -37,7 +39,7 @@ class RotationTween;
 
 namespace game {
 
-class CarFSM : public engine::Component {
+class CarFSM : public engine::Component, public TrafficCar {
  public:
   // A route point closer than this (scene units, in three dimensions) counts as reached.
   static constexpr float kSwitchPointDistance = 3.5f;
@@ -76,6 +78,8 @@ class CarFSM : public engine::Component {
   void Fields(engine::FieldVisitor& fields) override;
   void OnCreate() override;
   void OnStart() override;
+  // Clears carSettings.IsDrivable (TakeOutOfTraffic).
+  void LeaveTraffic() override { carSettings.IsDrivable = false; }
 
   // Appends to wayPoints every active object of wayPointParent's hierarchy, the parent first,
   // then its descendants depth first, and reverses the whole list when isReverseOrder is set.

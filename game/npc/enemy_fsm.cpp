@@ -10,8 +10,8 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/platform/log.h"
 #include "game/core/tag_manager.h"
+#include "game/core/ui_manager.h"
 #include "game/npc/partners.h"
-#include "game/ui/ui_manager_flags.h"
 
 namespace game {
 

@@ -28,6 +28,7 @@
 #include "game/core/anim_param_manager.h"
 #include "game/core/component_names.h"
 #include "game/core/enemy_type.h"
+#include "game/core/hit_target.h"
 #include "game/core/placement.h"
 #include "game/core/state.h"
 #include "game/mission/enemy_spawn_setup.h"
@@ -43,7 +44,7 @@ class SphereCollider;
 
 namespace game {
 
-class EnemyFSM : public engine::Component, public EnemySpawnSetup {
+class EnemyFSM : public engine::Component, public EnemySpawnSetup, public HitTarget {
  public:
   // The animator layer of the attack clips (layer 0 is locomotion).
   static constexpr int kUpperBodyLayer = 1;
@@ -150,7 +151,7 @@ class EnemyFSM : public engine::Component, public EnemySpawnSetup {
 
   // Damage from hero hits, explosions and bullets. Works on a dead enemy too (effects and
   // reactions) without a second kill.
-  void GetHit(float _damage);
+  void GetHit(float _damage) override;
   void OnGetHitEffect();
   engine::Routine OnGetHitEffectWait(engine::Handle<engine::Object> _temp);
 

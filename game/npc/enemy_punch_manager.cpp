@@ -7,10 +7,10 @@
 #include "engine/physics/collision.h"
 #include "engine/platform/log.h"
 #include "game/core/anim_param_manager.h"
+#include "game/core/damage_hud.h"
 #include "game/core/tag_manager.h"
-#include "game/npc/damage_hud.h"
+#include "game/core/ui_manager.h"
 #include "game/npc/partners.h"
-#include "game/ui/ui_manager_flags.h"
 
 namespace game {
 

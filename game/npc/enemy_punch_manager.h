@@ -19,7 +19,7 @@ namespace game {
 class EnemyPunchManager : public engine::Component {
  public:
   std::string punchEffect;  // template shown at the contact point; may be empty
-  // The scene's HUD (UiManager, as a DamageHud), looked up from start, once a frame until
+  // The scene's HUD (GameplayHud, as a DamageHud), looked up from start, once a frame until
   // found.
   engine::Handle<engine::Component> uiManager;
 

@@ -8,9 +8,9 @@
 #include "engine/platform/log.h"
 #include "game/core/object_refs.h"
 #include "game/core/tag_manager.h"
+#include "game/core/traffic_release.h"
 #include "game/npc/car_fsm.h"
 #include "game/npc/enemy_fsm.h"
-#include "game/npc/traffic_release.h"
 #include "game/npc/weapon_layers.h"
 
 namespace game {

@@ -11,8 +11,9 @@
 //   - anything else only starts falling.
 // Nothing is destroyed by the blast.
 //
-// Creators may overwrite `attackRange` (the hammer sets 4) right after creating the object: the
-// blast reads its fields at OnStart, which comes after the creator's calls.
+// Creators may overwrite `attackRange` (the hammer sets 4, through SetAttackRange) right after
+// creating the object: the blast reads its fields at OnStart, which comes after the creator's
+// calls.
 #pragma once
 
 #include <string>
@@ -22,6 +23,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/layers.h"
 #include "engine/core/math.h"
+#include "game/core/blast_area.h"
 
 namespace engine {
 class Body;
@@ -30,7 +32,7 @@ class Transform;
 
 namespace game {
 
-class ExplosionManager : public engine::Component {
+class ExplosionManager : public engine::Component, public BlastArea {
  public:
   // Damage dealt to every enemy collider in the radius.
   static constexpr float kBlastDamage = 50.0f;
@@ -48,6 +50,8 @@ class ExplosionManager : public engine::Component {
   void Fields(engine::FieldVisitor& fields) override;
   // Runs the blast with the fields above, then schedules this object's removal.
   void OnStart() override;
+  // Sets attackRange (the hammer's blast, as a BlastArea).
+  void SetAttackRange(float range) override { attackRange = range; }
 
   // The blast around `_attackCenter`'s position. Any phase but contact delivery's middle is fine;
   // it creates and destroys nothing.

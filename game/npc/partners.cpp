@@ -3,8 +3,8 @@
 #include <cassert>
 
 #include "engine/core/world.h"
+#include "game/core/damage_hud.h"
 #include "game/mission/game_controller.h"
-#include "game/npc/damage_hud.h"
 
 namespace game {
 

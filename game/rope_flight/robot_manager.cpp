@@ -12,8 +12,8 @@
 #include "game/core/component_names.h"
 #include "game/core/object_refs.h"
 #include "game/core/tag_manager.h"
+#include "game/core/ui_manager.h"
 #include "game/rope_flight/flying_manager.h"
-#include "game/ui/ui_manager_flags.h"
 
 namespace game {
 

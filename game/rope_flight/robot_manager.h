@@ -32,8 +32,8 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "game/core/hud_form_actions.h"
 #include "game/heroes/striking_form.h"
-#include "game/ui/hud_form_actions.h"
 
 namespace engine {
 class Animator;

@@ -11,9 +11,9 @@
 #include "game/core/player_type.h"
 #include "game/core/rope_manager.h"
 #include "game/core/tag_manager.h"
+#include "game/core/ui_manager.h"
 #include "game/heroes/player_manager.h"
 #include "game/rope_flight/rope_hero_manager.h"
-#include "game/ui/ui_manager_flags.h"
 
 namespace game {
 

@@ -9,9 +9,9 @@
 #include "game/core/anim_param_manager.h"
 #include "game/core/object_refs.h"
 #include "game/core/rope_manager.h"
+#include "game/core/ui_manager.h"
 #include "game/rope_flight/rope_generator.h"
 #include "game/rope_flight/rope_hero_state_manager.h"
-#include "game/ui/ui_manager_flags.h"
 
 namespace game {
 

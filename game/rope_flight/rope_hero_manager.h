@@ -24,9 +24,9 @@
 #include "engine/core/fields.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "game/core/hud_form_actions.h"
 #include "game/heroes/striking_form.h"
 #include "game/rope_flight/surface_direction.h"
-#include "game/ui/hud_form_actions.h"
 
 namespace engine {
 class Animator;

@@ -17,6 +17,7 @@
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/core/handle.h"
+#include "game/core/sound_player.h"
 
 namespace game {
 
@@ -40,7 +41,7 @@ struct SoundInfo {
   }
 };
 
-class AudioManager : public engine::Component {
+class AudioManager : public engine::Component, public SoundPlayer {
  public:
   std::vector<SoundInfo> sounds;
 
@@ -53,7 +54,7 @@ class AudioManager : public engine::Component {
   // Starts the first entry named `_name` from its beginning (restarting it if it plays) as an
   // effect, unless "SOUND_VOL" is off: then nothing happens, not even the warning. Unknown
   // name: warning "Sound not found...".
-  void Play(std::string_view _name);
+  void Play(std::string_view _name) override;
   // The same as music, gated by "MUSIC_VOL"; unknown name: warning "Music not found...".
   void PlayBG(std::string_view _name);
   // Stops the first entry named `_name`, whatever the switches say. Unknown name: warning.

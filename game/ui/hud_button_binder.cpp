@@ -8,52 +8,52 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_button.h"
+#include "game/heroes/hero_controller.h"
 #include "game/heroes/player_manager.h"
-#include "game/rope_flight/hero_controller.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/gameplay_hud.h"
 
 namespace game::ui {
 
 namespace {
 
-using BoolOperation = void (UiManager::*)(bool);
-using IntOperation = void (UiManager::*)(int);
-using VoidOperation = void (UiManager::*)();
+using BoolOperation = void (GameplayHud::*)(bool);
+using IntOperation = void (GameplayHud::*)(int);
+using VoidOperation = void (GameplayHud::*)();
 
 const std::map<std::string, BoolOperation, std::less<>>& BoolOperations() {
   static const std::map<std::string, BoolOperation, std::less<>> table = {
-      {"OnPunch_Clicked", &UiManager::OnPunch_Clicked},
-      {"OnKick_Clicked", &UiManager::OnKick_Clicked},
-      {"OnJumpAttack", &UiManager::OnJumpAttack},
-      {"OnPistolFire", &UiManager::OnPistolFire},
-      {"OnBombThrow", &UiManager::OnBombThrow},
-      {"OnSuperJump", &UiManager::OnSuperJump},
-      {"OnPunchAttack", &UiManager::OnPunchAttack},
-      {"OnPickItem", &UiManager::OnPickItem},
-      {"OnThrowItem", &UiManager::OnThrowItem},
+      {"OnPunch_Clicked", &GameplayHud::OnPunch_Clicked},
+      {"OnKick_Clicked", &GameplayHud::OnKick_Clicked},
+      {"OnJumpAttack", &GameplayHud::OnJumpAttack},
+      {"OnPistolFire", &GameplayHud::OnPistolFire},
+      {"OnBombThrow", &GameplayHud::OnBombThrow},
+      {"OnSuperJump", &GameplayHud::OnSuperJump},
+      {"OnPunchAttack", &GameplayHud::OnPunchAttack},
+      {"OnPickItem", &GameplayHud::OnPickItem},
+      {"OnThrowItem", &GameplayHud::OnThrowItem},
   };
   return table;
 }
 
 const std::map<std::string, VoidOperation, std::less<>>& VoidOperations() {
   static const std::map<std::string, VoidOperation, std::less<>> table = {
-      {"OnFastMove", &UiManager::OnFastMove},
-      {"On_Flying_Up", &UiManager::On_Flying_Up},
-      {"CreateRope", &UiManager::CreateRope},
-      {"Eyes", &UiManager::Eyes},
-      {"OnPauseAndResume", &UiManager::OnPauseAndResume},
-      {"OnReplayClicked", &UiManager::OnReplayClicked},
-      {"OnNextClicked", &UiManager::OnNextClicked},
-      {"OnHomeClicked", &UiManager::OnHomeClicked},
-      {"OnClick", &UiManager::OnClick},
+      {"OnFastMove", &GameplayHud::OnFastMove},
+      {"On_Flying_Up", &GameplayHud::On_Flying_Up},
+      {"CreateRope", &GameplayHud::CreateRope},
+      {"Eyes", &GameplayHud::Eyes},
+      {"OnPauseAndResume", &GameplayHud::OnPauseAndResume},
+      {"OnReplayClicked", &GameplayHud::OnReplayClicked},
+      {"OnNextClicked", &GameplayHud::OnNextClicked},
+      {"OnHomeClicked", &GameplayHud::OnHomeClicked},
+      {"OnClick", &GameplayHud::OnClick},
   };
   return table;
 }
 
 const std::map<std::string, IntOperation, std::less<>>& IntOperations() {
   static const std::map<std::string, IntOperation, std::less<>> table = {
-      {"OnLoadMenu", &UiManager::OnLoadMenu},
-      {"OnUnloadMenu", &UiManager::OnUnloadMenu},
+      {"OnLoadMenu", &GameplayHud::OnLoadMenu},
+      {"OnUnloadMenu", &GameplayHud::OnUnloadMenu},
   };
   return table;
 }
@@ -72,20 +72,20 @@ bool HudButtonBinder::Bind(engine::UiButton& button) {
   const std::string_view operation = std::string_view(name).substr(0, colon);
   const std::string_view argument =
       colon == std::string::npos ? std::string_view{} : std::string_view(name).substr(colon + 1);
-  engine::Handle<UiManager> hud = GetComponent<UiManager>();
-  if (!hud) hud = GetWorld().FindComponent<UiManager>(true);
+  engine::Handle<GameplayHud> hud = GetComponent<GameplayHud>();
+  if (!hud) hud = GetWorld().FindComponent<GameplayHud>(true);
   if (!hud) return false;
 
   if (auto it = BoolOperations().find(operation); it != BoolOperations().end()) {
     const BoolOperation op = it->second;
     if (argument.empty()) {
       button.AddPressListener([hud, op](bool pressed) {
-        if (UiManager* h = hud.Get()) (h->*op)(pressed);
+        if (GameplayHud* h = hud.Get()) (h->*op)(pressed);
       });
     } else {
       const bool value = argument == "true";
       button.AddListener([hud, op, value] {
-        if (UiManager* h = hud.Get()) (h->*op)(value);
+        if (GameplayHud* h = hud.Get()) (h->*op)(value);
       });
     }
     return true;
@@ -93,7 +93,7 @@ bool HudButtonBinder::Bind(engine::UiButton& button) {
   if (auto it = VoidOperations().find(operation); it != VoidOperations().end()) {
     const VoidOperation op = it->second;
     button.AddListener([hud, op] {
-      if (UiManager* h = hud.Get()) (h->*op)();
+      if (GameplayHud* h = hud.Get()) (h->*op)();
     });
     return true;
   }
@@ -103,14 +103,14 @@ bool HudButtonBinder::Bind(engine::UiButton& button) {
   if (auto it = IntOperations().find(operation); it != IntOperations().end() && hasInt) {
     const IntOperation op = it->second;
     button.AddListener([hud, op, value] {
-      if (UiManager* h = hud.Get()) (h->*op)(value);
+      if (GameplayHud* h = hud.Get()) (h->*op)(value);
     });
     return true;
   }
   if (operation == "On_Flying_Down") {
     // The fly button: holding it takes off and climbs, letting go lets the robot sink.
     button.AddPressListener([hud](bool pressed) {
-      UiManager* h = hud.Get();
+      GameplayHud* h = hud.Get();
       if (h == nullptr) return;
       if (pressed) {
         h->On_Flying_Down();

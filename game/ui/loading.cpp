@@ -7,8 +7,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/core/ads_placement.h"
 #include "game/core/object_refs.h"
-#include "game/ui/ads_placement.h"
 
 namespace game::ui {
 

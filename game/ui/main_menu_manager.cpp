@@ -7,12 +7,12 @@
 #include "engine/platform/settings_store.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_toggle.h"
+#include "game/core/ads_placement.h"
+#include "game/core/menu_ads.h"
 #include "game/core/object_refs.h"
 #include "game/core/settings_keys.h"
 #include "game/core/sound_name_manager.h"
-#include "game/ui/ads_placement.h"
 #include "game/ui/audio_manager.h"
-#include "game/ui/menu_ads.h"
 #include "game/ui/menu_links.h"
 
 namespace game::ui {

@@ -1,21 +1,22 @@
 #include "game/ui/register.h"
-#include "game/ui/active_form_mark.h"
 
 #include "engine/core/component_types.h"
 #include "game/ui/active_form_mark.h"
+#include "game/ui/audio_manager.h"
+#include "game/ui/gameplay_hud.h"
 #include "game/ui/hud_button_binder.h"
 #include "game/ui/loading.h"
 #include "game/ui/loading_level_manager.h"
-#include "game/ui/ui_manager.h"
 
 namespace game {
 
 void RegisterHudTypes(engine::ComponentTypes& types) {
-  types.Register<ui::UiManager>("UiManager");
+  types.Register<ui::GameplayHud>("UiManager");
   types.Register<ui::ActiveFormMark>("ActiveFormMark");
   types.Register<ui::HudButtonBinder>("HudButtonBinder");
   types.Register<ui::Loading>("Loading");
   types.Register<ui::LoadingLevelManager>("LoadingLevelManager");
+  types.Register<AudioManager>("AudioManager");
 }
 
 }  // namespace game

@@ -6,8 +6,9 @@ class ComponentTypes;
 
 namespace game {
 
-// Names the HUD and loading components for data: "UiManager", "HudButtonBinder", "Loading",
-// "LoadingLevelManager". Call once at start-up, before any data is loaded.
+// Names the HUD, loading and sound components for data: "UiManager" (the GameplayHud),
+// "ActiveFormMark", "HudButtonBinder", "Loading", "LoadingLevelManager", "AudioManager". Call once
+// at start-up, before any data is loaded.
 void RegisterHudTypes(engine::ComponentTypes& types);
 
 }  // namespace game

@@ -16,8 +16,8 @@
 #include "engine/platform/log.h"
 #include "engine/platform/settings_store.h"
 #include "game/core/rope_manager.h"
+#include "game/core/ui_manager.h"
 #include "game/mission/game_controller.h"
-#include "game/ui/ui_manager_flags.h"
 
 namespace gametest {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "game/ui/ads_placement.h"
+#include "game/core/ads_placement.h"
 
 namespace gametest {
 

@@ -8,8 +8,8 @@
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/player_type.h"
+#include "game/core/ui_manager.h"
 #include "game/heroes/player_manager.h"
-#include "game/ui/ui_manager_flags.h"
 #include "scene_world.h"
 
 namespace {

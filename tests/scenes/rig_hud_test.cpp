@@ -27,8 +27,8 @@
 #include "game/heroes/human_manager.h"
 #include "game/heroes/player_manager.h"
 #include "game/npc/enemy_fsm.h"
+#include "game/ui/gameplay_hud.h"
 #include "game/ui/loading_level_manager.h"
-#include "game/ui/ui_manager.h"
 #include "packages/character/third_person_camera.h"
 #include "scenes/content.h"
 #include "scenes/systems.h"
@@ -89,7 +89,7 @@ class RigHud : public ::testing::Test {
     return object != nullptr && object->ActiveInHierarchy();
   }
   engine::UiSystem& Ui() { return *world.GetSystem<engine::UiSystem>(); }
-  game::ui::UiManager& Manager() { return *hud->GetComponent<game::ui::UiManager>(); }
+  game::ui::GameplayHud& Manager() { return *hud->GetComponent<game::ui::GameplayHud>(); }
   PlayerManager& Roster() { return *rig->GetComponent<PlayerManager>(); }
 
   std::vector<std::string> loadErrors;
