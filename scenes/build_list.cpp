@@ -3,7 +3,9 @@
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
 #include "game/ads/ads_report.h"
+#include "game/ui/hud_button_binder.h"
 #include "scenes/content.h"
+#include "scenes/gameplay_data.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/report.h"
 
@@ -52,7 +54,19 @@ std::vector<engine::SceneDefinition> BuildList() {
 std::vector<std::string> RegisterContent(engine::World& world) {
   RegisterTypes(world);
   NameLayers(world.Layers());
-  return LoadData(world);
+  std::vector<std::string> errors = LoadData(world);
+  if (!errors.empty()) return errors;  // the checks below read the templates
+  if (const engine::ObjectTemplate* hud = world.Templates().Find("Hud")) {
+    // The mission message's confirm button is bound by the gameplay scene's builder.
+    constexpr std::string_view kBoundByScene[] = {"OnUnderstandClick"};
+    errors = game::ui::CheckHudBindings(*hud, kBoundByScene);
+  } else {
+    errors.push_back(DataDir() + "/hud: no template is named \"Hud\"; the gameplay scene needs it");
+  }
+  if (std::optional<GameplayData> data = LoadGameplayData(world, errors)) {
+    if (errors.empty()) world.AddSystem<GameplayDataHolder>(std::move(*data));
+  }
+  return errors;
 }
 
 void AddToReport(const engine::World& world, nlohmann::json& report) {

@@ -15,8 +15,10 @@ inline constexpr const char* kMainMenuScene = "MainMenu";
 
 std::vector<engine::SceneDefinition> BuildList();
 
-// Registers every component type that data may name and loads the shared templates. Returns the
-// problems found in data (empty when all is well).
+// Registers every component type that data may name, loads the shared templates and reads and
+// checks the gameplay scene's city and level records and the HUD's button names. Returns the
+// problems found in data, one line each with the file and JSON path (empty when all is well);
+// the game refuses to start on any.
 std::vector<std::string> RegisterContent(engine::World& world);
 
 // Adds the game's own sections (player, mission, panels, ...) to a run report.

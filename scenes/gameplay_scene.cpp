@@ -19,14 +19,14 @@
 #include "packages/character/third_person_camera.h"
 #include "scenes/city_builder.h"
 #include "scenes/content.h"
+#include "scenes/gameplay_data.h"
 
 namespace scenes {
 namespace {
 
 // What the preparation steps hand to the build.
 struct GameplayLoad {
-  std::optional<game::CityLayout> city;
-  std::optional<game::LevelData> levels;
+  std::shared_ptr<const GameplayData> data;  // null only when the data could not be read
   std::unique_ptr<engine::NavMeshBakeJob> bake;
   std::shared_ptr<engine::NavMesh> mesh;
 };
@@ -36,17 +36,20 @@ struct GameplayLoad {
 constexpr int kBakeFrames = 8;
 
 void ReadData(GameplayLoad& load, const engine::World& world) {
-  std::vector<std::string> errors;
-  const std::string data = DataDir();
-  load.city = game::LoadCityLayout(data + "/city/downtown.json", errors);
-  load.levels = game::LoadLevelData(data + "/levels/levels.json", errors);
-  if (load.levels) {
-    game::CheckLevelTemplates(*load.levels, world.Templates(), errors);
-    if (load.city) game::CheckLevelsAgainstCity(*load.levels, *load.city, 0.5f, errors);
+  if (const auto* holder = world.GetSystem<GameplayDataHolder>()) {
+    load.data = holder->Data();
+  } else {
+    // A world whose content was not registered through RegisterContent reads the files here.
+    std::vector<std::string> errors;
+    if (std::optional<GameplayData> data = LoadGameplayData(world, errors)) {
+      load.data = std::make_shared<const GameplayData>(std::move(*data));
+    }
+    for (const std::string& e : errors)
+      engine::Log::Warning(e);
   }
-  for (const std::string& e : errors)
-    engine::Log::Warning(e);
-  if (load.city) load.bake = std::make_unique<engine::NavMeshBakeJob>(CityNavMeshInput(*load.city));
+  if (load.data) {
+    load.bake = std::make_unique<engine::NavMeshBakeJob>(CityNavMeshInput(load.data->city));
+  }
 }
 
 engine::Object* Spawn(engine::World& world, const char* templateName) {
@@ -59,7 +62,7 @@ engine::Object* Spawn(engine::World& world, const char* templateName) {
 }
 
 void Build(GameplayLoad& load, engine::World& world) {
-  if (load.city) BuildCity(world, *load.city);
+  if (load.data) BuildCity(world, load.data->city);
   if (auto* navigation = world.GetSystem<engine::NavigationSystem>()) {
     if (load.bake && !load.mesh) {
       while (!load.bake->Step()) {
@@ -113,7 +116,7 @@ void Build(GameplayLoad& load, engine::World& world) {
   engine::Object& controllerObject = world.CreateObject("GameController");
   controllerObject.SetActive(false);
   auto& controller = controllerObject.AddComponent<game::GameController>();
-  if (load.levels) controller.UseLevelData(*load.levels);
+  if (load.data) controller.UseLevelData(load.data->levels);
   controller.playerObject.object = rig;
   controller.playerCamera.object = &camera;
   controller.uiManager.object = hud;

@@ -140,6 +140,7 @@ std::optional<ObjectTemplate> ParseObjectTemplate(const nlohmann::json& node, st
   Parser parser{file, types, layers, errors};
   ObjectTemplate result;
   if (!parser.Node(node, path, result)) return std::nullopt;
+  result.file = std::move(file);
   return result;
 }
 

@@ -39,6 +39,7 @@ struct ObjectTemplate {
   Vec3 scale{1.0f};
   std::vector<ComponentData> components;
   std::vector<ObjectTemplate> children;
+  std::string file;  // the data file the tree was read from (on its root), for messages
 };
 
 // Reads a template tree from JSON, checking keys, component type names and every component's

@@ -1,6 +1,7 @@
 #include "game/mission/game_controller.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/core/object_template.h"
 #include "engine/core/world.h"
@@ -112,35 +113,22 @@ void GameController::OnLevelSetup(int _level) {
   StartRoutine(OnMessageSetup());
   if (lm.IsUseIntroCam) StartRoutine(OnIntroCameraSetup(_level));
 
-  int count = lm.totalEnemies;
-  if (count > static_cast<int>(lm.enemies.size())) {
-    Log::Warning("GameController: ", dataFile_, " /levelsSetting/", _level, "/totalEnemies is ",
-                 count, " but there are only ", lm.enemies.size(),
-                 " enemy entries; creating those");
-    count = static_cast<int>(lm.enemies.size());
-  }
-  for (int i = 0; i < count; ++i)
-    SpawnEnemy(lm, _level, i);
+  assert(lm.totalEnemies <= static_cast<int>(lm.enemies.size()) &&
+         "level records are checked on load: totalEnemies never exceeds the enemy entries");
+  for (int i = 0; i < lm.totalEnemies; ++i)
+    SpawnEnemy(lm, i);
 
   if (lm.isSpawnPickable) OnSpawnPickables(_level);
   if (lm.isSpawnChaseable) OnSpawnChaseable(_level);
 }
 
-void GameController::SpawnEnemy(const LevelManager& level, int levelIndex, int enemyIndex) {
+void GameController::SpawnEnemy(const LevelManager& level, int enemyIndex) {
   const EnemyInfo& e = level.enemies[static_cast<std::size_t>(enemyIndex)];
-  const std::string at =
-      Log::Join(dataFile_, " /levelsSetting/", levelIndex, "/enemies/", enemyIndex);
-  if (e.spawnIndex < 0 || static_cast<std::size_t>(e.spawnIndex) >= e.patrolPoints.size()) {
-    Log::Warning("GameController: ", at, "/spawnIndex ", e.spawnIndex, " is outside its ",
-                 e.patrolPoints.size(), " way points; enemy \"", e.Name, "\" is not created");
-    return;
-  }
   const engine::ObjectTemplate* objectTemplate = GetWorld().Templates().Find(e.EnemyTemplate);
-  if (objectTemplate == nullptr) {
-    Log::Warning("GameController: ", at, "/EnemyTemplate: no template named \"", e.EnemyTemplate,
-                 "\"; enemy \"", e.Name, "\" is not created");
-    return;
-  }
+  assert(objectTemplate != nullptr && e.spawnIndex >= 0 &&
+         static_cast<std::size_t>(e.spawnIndex) < e.patrolPoints.size() &&
+         "level records are checked on load: templates exist and spawn indices are in range");
+  if (objectTemplate == nullptr) return;
   const Placement& p = e.patrolPoints[static_cast<std::size_t>(e.spawnIndex)];
   engine::Object& enemy = GetWorld().Instantiate(*objectTemplate, p.position, p.rotation);
   // Enemy templates without a state machine yet are created as they are.
@@ -158,11 +146,8 @@ void GameController::OnSpawnPickables(int _cLevel) {
     const PickableInfo& info = lm.pickables[i];
     const engine::ObjectTemplate* objectTemplate =
         GetWorld().Templates().Find(info.pickableTemplate);
-    if (objectTemplate == nullptr) {
-      Log::Warning("GameController: ", dataFile_, " /levelsSetting/", _cLevel, "/pickables/", i,
-                   "/pickableTemplate: no template named \"", info.pickableTemplate, "\"");
-      continue;
-    }
+    assert(objectTemplate != nullptr && "level records are checked on load: templates exist");
+    if (objectTemplate == nullptr) continue;
     engine::Object& object =
         GetWorld().Instantiate(*objectTemplate, info.spawnPoint.position, info.spawnPoint.rotation);
     object.SetName(info.Name);
@@ -188,18 +173,11 @@ engine::Routine GameController::OnSetupHuman() {
   for (std::size_t i = 0; i < humanInfo.size(); ++i) {
     const HumanInfo& h = humanInfo[i];
     if (!h.isSpawn) continue;
-    if (h.spawnIndex < 0 || static_cast<std::size_t>(h.spawnIndex) >= h.patrolPoints.size()) {
-      Log::Warning("GameController: ", dataFile_, " /humanInfo/", i, "/spawnIndex ", h.spawnIndex,
-                   " is outside its ", h.patrolPoints.size(), " way points; civilian \"", h.Name,
-                   "\" is not created");
-      continue;
-    }
     const engine::ObjectTemplate* objectTemplate = GetWorld().Templates().Find(h.humanTemplate);
-    if (objectTemplate == nullptr) {
-      Log::Warning("GameController: ", dataFile_, " /humanInfo/", i,
-                   "/humanTemplate: no template named \"", h.humanTemplate, "\"");
-      continue;
-    }
+    assert(objectTemplate != nullptr && h.spawnIndex >= 0 &&
+           static_cast<std::size_t>(h.spawnIndex) < h.patrolPoints.size() &&
+           "level records are checked on load: templates exist and spawn indices are in range");
+    if (objectTemplate == nullptr) continue;
     const engine::Vec3 position = h.patrolPoints[static_cast<std::size_t>(h.spawnIndex)].position;
     engine::Object& human = GetWorld().Instantiate(*objectTemplate, position, engine::kIdentity);
     if (auto* fsm = human.GetComponent<HumanSpawnSetup>()) {

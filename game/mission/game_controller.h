@@ -10,11 +10,11 @@
 // looked up by name in World::Templates(); scene objects (the rig, vehicles, the intro camera)
 // by their object paths.
 //
-// Bad data is refused by LoadLevelData before it gets here. If the level chosen still has no
-// record (a stored number outside 1..levels), the controller sets nothing up, writes a warning
-// and goes back to the start-up scene (build index 0), which leads to the main menu. Records
-// assembled in code are guarded too: enemies beyond the entries, spawn indices outside their way
-// points and unknown templates are skipped with a warning, never read out of range.
+// The records are trusted: LoadLevelData and CheckLevelTemplates refuse bad data when the game
+// starts, and records assembled in code must pass the same checks (CheckLevelData; a record that
+// does not is a programmer error, asserted). If the level chosen has no record (a stored number
+// outside 1..levels), the controller sets nothing up, writes a warning and goes back to the
+// start-up scene (build index 0), which leads to the main menu.
 #pragma once
 
 #include <string>
@@ -101,7 +101,7 @@ class GameController : public engine::Component {
   bool ValidLevelIndex(int index) const {
     return index >= 0 && static_cast<std::size_t>(index) < levelsSetting.size();
   }
-  void SpawnEnemy(const LevelManager& level, int levelIndex, int enemyIndex);
+  void SpawnEnemy(const LevelManager& level, int enemyIndex);
 
   std::string dataFile_ = "the GameController's scene data";  // for messages
 };

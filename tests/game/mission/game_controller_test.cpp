@@ -332,28 +332,6 @@ TEST_F(GameControllerTest, CivilianWaitStandsStillWhilePaused) {
   EXPECT_EQ(Humans().size(), 2u);
 }
 
-TEST_F(GameControllerTest, RecordsThatWouldIndexOutOfRangeAreSkippedWithAWarning) {
-  Create([](GameController& c) {
-    game::LevelManager& level = c.levelsSetting[0];
-    level.enemies = {Enemy("Good", {At(1, 1)}, 0),
-                     Enemy("BadIndex", {At(2, 2)}, 3),
-                     {"NoTemplate", "Gorilla", EnemyType::SimpleApe, State::IDLE, {At(3, 3)}, 0}};
-    level.totalEnemies = 5;
-    c.isSpawnHuman = true;
-    c.humanInfo = {{"Lost", true, "Walker", HState::WALK, {}, 0}};
-  });
-  RunUntil(5.02);
-
-  EXPECT_EQ(Enemies().size(), 1u);
-  EXPECT_THAT(Humans(), IsEmpty());
-  const std::vector<std::string> warnings = Warnings();
-  ASSERT_EQ(warnings.size(), 4u);
-  EXPECT_THAT(warnings[0], HasSubstr("/levelsSetting/0/totalEnemies is 5"));
-  EXPECT_THAT(warnings[1], HasSubstr("/levelsSetting/0/enemies/1/spawnIndex 3"));
-  EXPECT_THAT(warnings[2], HasSubstr("no template named \"Gorilla\""));
-  EXPECT_THAT(warnings[3], HasSubstr("/humanInfo/0/spawnIndex 0"));
-}
-
 TEST_F(GameControllerTest, TheKillThatReachesTheTargetCompletesTheLevelFiveSecondsLater) {
   GameController& controller = Create();  // level 1: totalKill 2
   controller.OnKillUpdate();
