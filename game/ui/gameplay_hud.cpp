@@ -344,7 +344,8 @@ void GameplayHud::Eyes() {
 void GameplayHud::OnPauseAndResume() {
   OnClick();
   engine::Time& time = GetWorld().GetTime();
-  if (time.TimeScale() >= 0.1f) {
+  // The game's own scale: a full-screen ad holding the world still is no pause of the player's.
+  if (time.GameTimeScale() >= 0.1f) {
     if (engine::Object* panel = Menu(2)) panel->SetActive(true);
     time.SetTimeScale(0.0f);
     Placement([](AdsPlacement& ads) { ads.OnGamePause(); });

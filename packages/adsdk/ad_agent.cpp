@@ -136,22 +136,23 @@ void AdAgent::OnFrame() {
     }
   }
   if (interstitial_ == Stage::Showing && interstitialPanel_.Get() == nullptr) CloseInterstitial();
-  if (heldTimeScale_ >= 0.0f) GetWorld().GetTime().SetTimeScale(0.0f);
+}
+
+void AdAgent::OnDestroy() {
+  if (holdingTime_) GetWorld().GetTime().SetHeld(false);
+  holdingTime_ = false;
 }
 
 void AdAgent::HoldTime() {
-  if (!pausesGame || heldTimeScale_ >= 0.0f) return;
-  engine::Time& time = GetWorld().GetTime();
-  heldTimeScale_ = time.TimeScale();
-  time.SetTimeScale(0.0f);
+  if (!pausesGame || holdingTime_) return;
+  holdingTime_ = true;
+  GetWorld().GetTime().SetHeld(true);
 }
 
 void AdAgent::ReleaseTime() {
-  if (heldTimeScale_ < 0.0f || interstitial_ == Stage::Showing || rewarded_ == Stage::Showing) {
-    return;
-  }
-  GetWorld().GetTime().SetTimeScale(heldTimeScale_);
-  heldTimeScale_ = -1.0f;
+  if (!holdingTime_ || interstitial_ == Stage::Showing || rewarded_ == Stage::Showing) return;
+  holdingTime_ = false;
+  GetWorld().GetTime().SetHeld(false);
 }
 
 // --- interstitials -----------------------------------------------------------------------------

@@ -21,9 +21,10 @@
 // Loads and the video's clock run in real time, so ads work while the game is paused.
 //
 // A full-screen ad (an interstitial or a rewarded video) takes the game's place while it is up, as
-// on a phone, where the game is paused behind it: with pausesGame the agent holds the world's time
-// scale at 0 from the ad's opening to its closing (also across a scene that starts meanwhile and
-// sets its own), then puts back the time scale it found when the ad opened.
+// on a phone, where the game is paused behind it: with pausesGame the agent holds the world still
+// (engine::Time::SetHeld) from the ad's opening to its closing. The game's own time scale is left
+// alone, so whatever the game sets meanwhile (a scene that starts under the ad, a pause) is the
+// scale the world runs at once the ad is closed.
 #pragma once
 
 #include <string>
@@ -58,6 +59,8 @@ class AdAgent : public engine::Component {
 
   void Fields(engine::FieldVisitor& fields) override;
   void OnFrame() override;
+  // An agent that goes away with an ad up lets the world run again.
+  void OnDestroy() override;
 
   // Initialises the units with the application key (8 hexadecimal characters). May be called any
   // number of times, with any units; a unit initialised stays so. A bad key initialises nothing
@@ -135,7 +138,7 @@ class AdAgent : public engine::Component {
   int rewardedVideosShown_ = 0;
   int rewardsPaid_ = 0;
 
-  float heldTimeScale_ = -1.0f;  // the time scale put back after a full-screen ad; < 0: none held
+  bool holdingTime_ = false;  // this agent holds the world still for a full-screen ad
 };
 
 }  // namespace packages

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/object_template.h"
@@ -117,11 +119,18 @@ TEST_F(AdAgentTest, InterstitialCycleLoadShowCloseAndLoadAgain) {
 
 TEST_F(AdAgentTest, AFullScreenAdPausesTheGameUntilItIsClosed) {
   Init();
+  // The world waits behind the ad; once it closes, the world runs at the scale the game itself
+  // last set: the one it had, or the one a scene that started under the ad (or a pause) set.
   struct Row {
     const char* name;
-    float before;  // the time scale when the ad opens: playing, or paused by the player
+    float before;                // the game's scale when the ad opens
+    std::optional<float> under;  // what the game sets while the ad is up, if anything
+    float after;                 // the scale the world runs at once the ad is closed
   };
-  for (const Row row : {Row{"playing", 1.0f}, Row{"paused", 0.0f}}) {
+  for (const Row row : {Row{"playing", 1.0f, std::nullopt, 1.0f},
+                        Row{"paused by the player", 0.0f, std::nullopt, 0.0f},
+                        Row{"paused, then a new scene starts", 0.0f, 1.0f, 1.0f},
+                        Row{"playing, then the player pauses", 1.0f, 0.0f, 0.0f}}) {
     SCOPED_TRACE(row.name);
     agent->LoadInterstitial();
     Steps(30);
@@ -129,11 +138,13 @@ TEST_F(AdAgentTest, AFullScreenAdPausesTheGameUntilItIsClosed) {
     world.GetTime().SetTimeScale(row.before);
     agent->ShowInterstitial();
     EXPECT_EQ(world.GetTime().TimeScale(), 0.0f);
-    world.GetTime().SetTimeScale(1.0f);  // a scene starting under the ad sets its own
-    Step();
+    if (row.under) world.GetTime().SetTimeScale(*row.under);
+    const double gameTime = world.GetTime().GameTime();
+    Steps(3);
     EXPECT_EQ(world.GetTime().TimeScale(), 0.0f) << "held while the ad is up";
+    EXPECT_EQ(world.GetTime().GameTime(), gameTime) << "the game waits behind the ad";
     Click(AdAgent::kCloseButton);
-    EXPECT_EQ(world.GetTime().TimeScale(), row.before);
+    EXPECT_EQ(world.GetTime().TimeScale(), row.after);
   }
   // A banner that arrives while an ad is up lies under it.
   agent->LoadInterstitial();
