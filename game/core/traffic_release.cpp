@@ -12,10 +12,12 @@ bool TakeOutOfTraffic(engine::Object& car, BodyRelease release) {
   auto* fsm = car.GetComponent<TrafficCar>();
   if (agent == nullptr || fsm == nullptr) return false;
   fsm->LeaveTraffic();
-  if (release == BodyRelease::FreeConstraints) {
-    if (auto* body = car.GetComponent<engine::Body>()) {
+  // A drivable car's body is kinematic (its agent moves it); out of traffic it is a free body.
+  if (auto* body = car.GetComponent<engine::Body>()) {
+    body->SetKinematic(false);
+    body->SetUseGravity(true);
+    if (release == BodyRelease::FreeConstraints)
       body->SetConstraints(engine::BodyConstraints::None);
-    }
   }
   agent->SetEnabled(false);
   return true;

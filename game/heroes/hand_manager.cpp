@@ -59,6 +59,9 @@ void HandManager::OnTriggerBegin(engine::Collider& other) {
   if (object.CompareTag(TagManager::Car) && isMonster) {
     PlayHeroSound(*this, audioManager, SoundNameManager::CarCrash);
     ShakeCamera();
+    // A driving car is moved by its agent alone and takes no push: the blow takes it out of
+    // traffic first, as the solid hand's does.
+    TakeOutOfTraffic(object, BodyRelease::FreeConstraints);
     PushCar(object, 50.0f);
   }
 }

@@ -364,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, AttackHandHitTest, ::testing::Values(
     HandRow{"CollisionEnemy",            false, false, Target::Enemy,           450, 0,  0,  1, false, 0,  false},
     HandRow{"TriggerCarHuman",           true,  false, Target::Car,             500, 0,  0,  0, false, 0,  false},
     HandRow{"CollisionCarHuman",         false, false, Target::Car,             500, 0,  0,  0, false, 0,  false},
-    HandRow{"TriggerCarMonster",         true,  true,  Target::Car,             500, 0,  1,  0, true,  50, false},
+    HandRow{"TriggerCarMonster",         true,  true,  Target::Car,             500, 0,  1,  0, true,  50, true},
     HandRow{"CollisionCarMonster",       false, true,  Target::Car,             500, 0,  0,  0, true,  60, true},
     HandRow{"CollisionCarNoAgentMonster",false, true,  Target::CarWithoutAgent, 500, 0,  0,  0, true,  60, false},
     HandRow{"TriggerBuildingMonster",    true,  true,  Target::Building,        500, 0,  0,  0, false, 0,  false},
