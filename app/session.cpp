@@ -10,6 +10,7 @@
 #include "engine/core/platform_services.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/log.h"
+#include "engine/platform/system_locale.h"
 #include "engine/platform/user_dirs.h"
 #include "engine/render/render_system.h"
 #include "scenes/build_list.h"
@@ -59,6 +60,9 @@ int Session::Start() {
   }
 
   scenes::InstallSystems(*world_, {.headless = options_.headless});
+  if (auto* platform = world_->GetSystem<engine::PlatformServices>()) {
+    platform->App().SetLocale(engine::SystemLocale());
+  }
   const std::vector<std::string> problems = scenes::RegisterContent(*world_);
   if (!problems.empty()) {
     for (const std::string& p : problems)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -28,6 +29,11 @@ class AppInfo {
   const std::string& DeveloperName() const { return identity_.developerName; }
   bool IsDevelopmentBuild() const { return identity_.developmentBuild; }
 
+  // The system's locale (see SystemLocale), set by the application at start-up; empty until then
+  // and when the system gives none.
+  const std::string& Locale() const { return locale_; }
+  void SetLocale(std::string locale) { locale_ = std::move(locale); }
+
   // Asks the frame loop to end after the current frame; the loop reads QuitRequested() once a
   // frame. Requests are not withdrawn.
   void RequestQuit() { quitRequested_ = true; }
@@ -35,6 +41,7 @@ class AppInfo {
 
  private:
   AppIdentity identity_;
+  std::string locale_;
   bool quitRequested_ = false;
 };
 

@@ -15,17 +15,27 @@ namespace game {
 engine::Routine AdsManager::CheckConsent() {
   auto* platform = GetWorld().GetSystem<engine::PlatformServices>();
   const std::string host = LookupHost();
+  if (host.empty()) {
+    // No lookup host: nothing leaves the device; the system's locale tells the player's region.
+    const std::string region =
+        platform != nullptr ? RegionFromLocale(platform->App().Locale()) : std::string();
+    if (!region.empty()) {
+      countryCode = region;
+    } else {
+      engine::Log::Info("AdsManager: no IP lookup host set (\"", kLookupHostSetting,
+                        "\") and no region in the system's locale; the country stays unknown");
+    }
+    StartConsent();
+    co_return;
+  }
   const std::string url = CountryLookupUrl(host);
   if (platform == nullptr || url.empty()) {
     // No lookup is a failed lookup: the country stays as it was.
     if (platform == nullptr) {
       engine::Log::Warning("AdsManager: no platform services; the country is not looked up");
-    } else if (!host.empty()) {
+    } else {
       engine::Log::Warning("AdsManager: the IP lookup host \"", host,
                            "\" is no http or https host; the country is not looked up");
-    } else {
-      engine::Log::Info("AdsManager: no IP lookup host set (\"", kLookupHostSetting,
-                        "\"); the country is not looked up");
     }
     StartConsent();
     co_return;
@@ -55,6 +65,13 @@ void AdsManager::StartConsent() {
   if (IsDuplicate()) return Instance->StartConsent();
   if (countryCode.empty() || !IsConsentCountry(countryCode)) return;
   if (GetWorld().Settings().GetString(SettingsKeys::ConsentReceived, "false") == "false") {
+    if (menuHandedOver_ && GetCanvas() == nullptr) {
+      // The menu has gone (a level runs): the question waits for the next menu (SetCanvas).
+      consentWaiting_ = true;
+      engine::Log::Info("AdsManager: the consent question waits for the menu");
+      return;
+    }
+    consentWaiting_ = false;
     ShowAgePopUp();
     engine::Log::Info("asking consent");
   }

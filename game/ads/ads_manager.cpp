@@ -280,13 +280,17 @@ void AdsManager::SetCanvas(engine::Object& _parent) {
   if (IsDuplicate()) return Instance->SetCanvas(_parent);
   CanvasObj.path.clear();
   CanvasObj.object = &_parent;
-  if (menuCanvasButton.empty()) return;
-  if (const engine::ObjectTemplate* t = GetWorld().Templates().Find(menuCanvasButton)) {
-    engine::Object* panel = menuCanvasPanel.empty() ? nullptr : _parent.Find(menuCanvasPanel);
-    GetWorld().Instantiate(*t).SetParent(panel != nullptr ? panel : &_parent, false);
-  } else {
-    engine::Log::Warning("AdsManager: no template \"", menuCanvasButton, "\" for the menu canvas");
+  menuHandedOver_ = true;
+  if (!menuCanvasButton.empty()) {
+    if (const engine::ObjectTemplate* t = GetWorld().Templates().Find(menuCanvasButton)) {
+      engine::Object* panel = menuCanvasPanel.empty() ? nullptr : _parent.Find(menuCanvasPanel);
+      GetWorld().Instantiate(*t).SetParent(panel != nullptr ? panel : &_parent, false);
+    } else {
+      engine::Log::Warning("AdsManager: no template \"", menuCanvasButton,
+                           "\" for the menu canvas");
+    }
   }
+  if (consentWaiting_) StartConsent();  // last, so the question lies over the menu's buttons
 }
 
 engine::Object* AdsManager::GetCanvas() {

@@ -160,6 +160,8 @@ class AdsManager : public engine::Component, public AdsPlacement, public MenuAds
   bool subscribed_ = false;
   packages::AdSubscription rewardSubscription_ = 0;
   mutable bool warnedNoAgent_ = false;
+  bool menuHandedOver_ = false;  // a menu has set its canvas (it may be gone again)
+  bool consentWaiting_ = false;  // a consent question waits for the next menu
 };
 
 }  // namespace game

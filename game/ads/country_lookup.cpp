@@ -16,8 +16,28 @@ bool IsLetter(char c) {
 }  // namespace
 
 bool IsConsentCountry(std::string_view countryCode) {
-  return std::find(kConsentCountries.begin(), kConsentCountries.end(), countryCode) !=
-         kConsentCountries.end();
+  const auto listed = [countryCode](const auto& codes) {
+    return std::find(codes.begin(), codes.end(), countryCode) != codes.end();
+  };
+  return listed(kConsentCountries) || listed(kConsentCountryAliases);
+}
+
+std::string RegionFromLocale(std::string_view locale) {
+  locale = locale.substr(0, locale.find_first_of(".@"));  // no encoding, no modifier
+  // The first part is the language; the region is the first later part of two letters.
+  std::size_t start = locale.find_first_of("_-");
+  while (start != std::string_view::npos) {
+    const std::size_t end = locale.find_first_of("_-", start + 1);
+    const std::string_view part = locale.substr(start + 1, end - start - 1);
+    if (part.size() == 2 && IsLetter(part[0]) && IsLetter(part[1])) {
+      std::string region(part);
+      for (char& c : region)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+      return region;
+    }
+    start = end;
+  }
+  return {};
 }
 
 std::string CountryLookupUrl(std::string_view host) {

@@ -54,7 +54,23 @@ inline void WriteFile(const std::filesystem::path& file, const std::string& text
   std::ofstream(file, std::ios::binary) << text;
 }
 
-inline RunResult RunFormshift(const std::vector<std::string>& args, const TempDir& dir) {
+// The environment a run gets: this process's, with the locale variables replaced by
+// `localeVars` ("LANG=de_DE.UTF-8"), so the machine's own locale never decides what a test sees;
+// without any the run has the plain "C" locale.
+inline std::vector<std::string> RunEnvironment(const std::vector<std::string>& localeVars) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string var = *e;
+    if (var.rfind("LANG=", 0) == 0 || var.rfind("LC_", 0) == 0) continue;
+    env.push_back(var);
+  }
+  if (localeVars.empty()) env.push_back("LANG=C");
+  env.insert(env.end(), localeVars.begin(), localeVars.end());
+  return env;
+}
+
+inline RunResult RunFormshift(const std::vector<std::string>& args, const TempDir& dir,
+                              const std::vector<std::string>& localeVars = {}) {
   const std::string outFile = dir / "stdout.txt", errFile = dir / "stderr.txt";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -68,9 +84,14 @@ inline RunResult RunFormshift(const std::vector<std::string>& args, const TempDi
   for (auto& a : all)
     argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> env = RunEnvironment(localeVars);
+  std::vector<char*> envp;
+  for (auto& e : env)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
   RunResult result;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Countries, ConsentDecision,
                                            CountryRow{"GermanyStoredFalse", "DE", "false", true},
                                            CountryRow{"LiechtensteinLast", "LI", "", true},
                                            CountryRow{"GreeceAsEL", "EL", "", true},
-                                           CountryRow{"GreeceAsGR", "GR", "", false},
+                                           CountryRow{"GreeceAsGR", "GR", "", true},
                                            CountryRow{"BritainAsUK", "UK", "", true},
-                                           CountryRow{"BritainAsGB", "GB", "", false},
+                                           CountryRow{"BritainAsGB", "GB", "", true},
                                            CountryRow{"LowerCase", "de", "", false},
                                            CountryRow{"UnitedStates", "US", "", false},
                                            CountryRow{"NotLookedUp", "", "", false}),
@@ -379,12 +379,93 @@ TEST_F(CountryLookup, AFailedLookupKeepsTheEarlierCountry) {
   EXPECT_FALSE(Warnings().empty()) << "the failure is reported";
 }
 
-TEST_F(AdsScene, NoLookupHostMeansNoRequest) {
+TEST(CountryAnswerTest, RegionComesFromTheLocalesCountryPart) {
+  const std::pair<const char*, const char*> rows[] = {{"de_DE.UTF-8", "DE"},
+                                                      {"en-GB", "GB"},
+                                                      {"el_GR", "GR"},
+                                                      {"fr_fr", "FR"},
+                                                      {"sr_RS@latin", "RS"},
+                                                      {"zh-Hant-TW", "TW"},
+                                                      {"de", ""},
+                                                      {"C", ""},
+                                                      {"C.UTF-8", ""},
+                                                      {"POSIX", ""},
+                                                      {"", ""},
+                                                      {"en_US_POSIX", "US"},
+                                                      {"_", ""},
+                                                      {"de-419", ""}};
+  for (const auto& [locale, region] : rows) {
+    EXPECT_EQ(game::RegionFromLocale(locale), region) << locale;
+  }
+}
+
+struct LocaleRow {
+  std::string name;
+  std::string locale;
+  std::string country;
+  bool asks;
+};
+
+class RegionFromLocale : public AdsScene, public ::testing::WithParamInterface<LocaleRow> {};
+
+// Without a lookup host nothing is sent away: the system's locale gives the region, and a
+// player whose locale is in the listed countries is asked once the menu is up.
+TEST_P(RegionFromLocale, WithoutALookupHostTheLocaleGivesTheRegion) {
+  const LocaleRow& row = GetParam();
+  platform.App().SetLocale(row.locale);
   Build(/*checkConsentAtStart=*/true);
+  MenuCanvas();
   Steps(5);
-  EXPECT_EQ(platform.Web().InFlight(), 0u);
-  EXPECT_TRUE(ads->countryCode.empty());
+  EXPECT_EQ(platform.Web().InFlight(), 0u) << "no request";
+  EXPECT_EQ(ads->countryCode, row.country);
+  EXPECT_EQ(Dialogs().size(), row.asks ? 1u : 0u);
   EXPECT_TRUE(Warnings().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, RegionFromLocale,
+                         ::testing::Values(LocaleRow{"German", "de_DE.UTF-8", "DE", true},
+                                           LocaleRow{"British", "en_GB.UTF-8", "GB", true},
+                                           LocaleRow{"Greek", "el-GR", "GR", true},
+                                           LocaleRow{"American", "en_US.UTF-8", "US", false},
+                                           LocaleRow{"NoRegion", "C.UTF-8", "", false},
+                                           LocaleRow{"None", "", "", false}),
+                         RowName());
+
+TEST_F(CountryLookup, AConfiguredLookupHostWinsOverTheLocale) {
+  LocalHttpServer server(R"({"countryCode":"US"})");
+  store.SetString(AdsManager::kLookupHostSetting, server.Host());
+  platform.App().SetLocale("de_DE.UTF-8");
+  Build(/*checkConsentAtStart=*/true);
+  MenuCanvas();
+  StepUntilAnswered([&] { return !ads->countryCode.empty(); });
+  Steps(2);
+  EXPECT_EQ(ads->countryCode, "US");
+  EXPECT_TRUE(Dialogs().empty());
+}
+
+// An answer that comes once the menu has gone (a level is running) does not drop the question on
+// the level: it waits for the next menu, where it is asked once.
+TEST_F(CountryLookup, ALateAnswerWaitsForTheNextMenu) {
+  LocalHttpServer server(R"({"countryCode":"DE"})");
+  store.SetString(AdsManager::kLookupHostSetting, server.Host());
+  Build();
+  engine::Object& menu = MenuCanvas();
+  world.Destroy(menu);  // the player starts a level before the answer is in
+  Step();
+  ads->StartRoutine(ads->CheckConsent());
+  StepUntilAnswered([&] { return ads->countryCode == "DE"; });
+  Steps(5);
+  EXPECT_TRUE(Dialogs().empty()) << "nothing over the running level";
+  EXPECT_FALSE(Logged("asking consent"));
+
+  engine::Object& next = MenuCanvas();
+  Step();
+  ASSERT_EQ(Dialogs().size(), 1u) << "asked in the next menu";
+  EXPECT_EQ(Dialogs()[0]->GetObject().Name(), "AgePopUp");
+  EXPECT_EQ(Dialogs()[0]->GetObject().Parent(), &next);
+  MenuCanvas();
+  Step();
+  EXPECT_EQ(Dialogs().size(), 1u) << "once";
 }
 
 TEST_F(AdsScene, PrivacyPolicyButtonOpensItsAccountsPage) {

@@ -19,14 +19,18 @@ using test::TempDir;
 // Runs from launch (no --scene) with the lookup pointed at `host`. Script times are game
 // seconds; the run is long so that the real-time answer of the server has come in well before
 // the script acts on it.
-nlohmann::json Launch(const TempDir& dir, const std::string& host, const std::string& script) {
+// An empty host leaves the setting out; `localeVars` set the system's locale for the run.
+nlohmann::json Launch(const TempDir& dir, const std::string& host, const std::string& script,
+                      const std::vector<std::string>& localeVars = {}) {
   std::filesystem::create_directories(dir.Path() / "settings");
-  test::WriteFile(dir.Path() / "settings" / "settings.json",
-                  nlohmann::json{{"IPLookupHost", host}}.dump());
+  if (!host.empty() && !std::filesystem::exists(dir.Path() / "settings" / "settings.json")) {
+    test::WriteFile(dir.Path() / "settings" / "settings.json",
+                    nlohmann::json{{"IPLookupHost", host}}.dump());
+  }
   test::WriteFile(dir / "s.txt", script);
   const auto r = RunFormshift({"--headless", "--settings-dir", dir / "settings", "--seconds", "60",
                                "--script", dir / "s.txt", "--report", dir / "r.json"},
-                              dir);
+                              dir, localeVars);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   return nlohmann::json::parse(test::ReadFile(dir / "r.json"));
 }
@@ -49,6 +53,32 @@ TEST(AdsLaunchTest, AEuropeanPlayerIsAskedTheAgeQuestionAndTheAnswerIsStored) {
   EXPECT_EQ(r["settings"]["UserConsent"], "False") << "under 16: recorded as not consenting";
   EXPECT_EQ(server.Paths(), std::vector<std::string>{"/json/"});
   EXPECT_TRUE(r["events"]["warnings"].empty()) << r["events"]["warnings"].dump();
+}
+
+// With no lookup host the system's locale says where the player is; nothing is sent away. Asked
+// once: answered, the question does not come back at the next launch.
+TEST(AdsLaunchTest, APlayerWhoseLocaleIsListedIsAskedOnceWithoutALookupHost) {
+  TempDir dir;
+  const std::string answer =
+      "at 45 press PositiveButtonCallBack\nat 45.1 release PositiveButtonCallBack\n";
+  const auto first =
+      Launch(dir, "", "at 40 report " + (dir / "asked.json") + "\n" + answer, {"LANG=el_GR.UTF-8"});
+  const auto asked = nlohmann::json::parse(test::ReadFile(dir / "asked.json"));
+  EXPECT_EQ(asked["scene"], "MainMenu");
+  EXPECT_EQ(asked["ads"]["country"], "GR");
+  EXPECT_EQ(asked["ads"]["dialogs"], nlohmann::json::array({"AgePopUp"}));
+  EXPECT_EQ(first["settings"]["ConsentReceived"], "true");
+
+  const auto again =
+      Launch(dir, "", "at 40 report " + (dir / "again.json") + "\n", {"LANG=el_GR.UTF-8"});
+  EXPECT_EQ(nlohmann::json::parse(test::ReadFile(dir / "again.json"))["ads"]["dialogs"],
+            nlohmann::json::array());
+
+  TempDir elsewhere;
+  Launch(elsewhere, "", "at 40 report " + (elsewhere / "us.json") + "\n", {"LC_ALL=en_US.UTF-8"});
+  const auto us = nlohmann::json::parse(test::ReadFile(elsewhere / "us.json"));
+  EXPECT_EQ(us["ads"]["country"], "US");
+  EXPECT_EQ(us["ads"]["dialogs"], nlohmann::json::array());
 }
 
 TEST(AdsLaunchTest, APlayerOutsideEuropeIsNotAskedAndMeetsTheMenusAds) {
