@@ -8,6 +8,7 @@
 #include "engine/navigation/nav_agent.h"
 #include "engine/platform/log.h"
 #include "game/core/object_refs.h"
+#include "game/core/sound_switch.h"
 #include "packages/tween/rotation_tween.h"
 
 namespace game {
@@ -67,6 +68,10 @@ engine::Routine CarFSM::StartUp() {
   agent = GetComponent<engine::NavAgent>();
   carSettings.IsDrivable = true;
   CheckPartners();
+  // The engine idles from the start, under the sound switch like every effect.
+  if (engine::AudioSource* engineSound = Sound()) {
+    PlayUnderSwitch(GetWorld(), *engineSound, SoundKind::Effect);
+  }
   co_await engine::Wait(StartingWait);
   // Taken out of traffic while waiting to set off, the machine ends at once.
   StartRoutine(CarBehaviourFSM());

@@ -4,7 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
-#include "game/core/settings_keys.h"
+#include "game/core/sound_switch.h"
 
 namespace game {
 
@@ -20,8 +20,17 @@ void AudioManager::OnCreate() {
     made->volume = entry.volume;
     made->pitch = entry.pitch;
     made->loop = entry.isLoop;
-    made->playOnAwake = entry.isPlayOnAwake;
+    // Play-on-activation goes through the switches too: OnEnable starts such entries.
+    made->playOnAwake = false;
     entry.source = static_cast<engine::AudioSource*>(&GetObject().AddComponent(std::move(made)));
+  }
+}
+
+void AudioManager::OnEnable() {
+  for (SoundInfo& entry : sounds) {
+    engine::AudioSource* source = entry.source.Get();
+    if (!entry.isPlayOnAwake || source == nullptr) continue;
+    PlayUnderSwitch(GetWorld(), *source, entry.isLoop ? SoundKind::Music : SoundKind::Effect);
   }
 }
 
@@ -33,22 +42,19 @@ SoundInfo* AudioManager::Find(std::string_view _name) {
 }
 
 void AudioManager::Play(std::string_view _name) {
-  if (!ReadSwitch(GetWorld().Settings(), SettingsKeys::SOUND_VOL)) return;
-  SoundInfo* entry = Find(_name);
-  if (entry == nullptr) {
-    engine::Log::Warning("Sound not found... \"", _name, "\" is not in the sound list of \"",
-                         GetObject().Name(), "\"");
-    return;
-  }
-  if (engine::AudioSource* source = entry->source.Get()) source->Play();
+  PlayNamed(_name, SoundKind::Effect);
 }
 
 void AudioManager::PlayBG(std::string_view _name) {
-  if (!ReadSwitch(GetWorld().Settings(), SettingsKeys::MUSIC_VOL)) return;
+  PlayNamed(_name, SoundKind::Music);
+}
+
+void AudioManager::PlayNamed(std::string_view _name, SoundKind kind) {
+  if (!SwitchOn(GetWorld(), kind)) return;  // off: not even the warning
   SoundInfo* entry = Find(_name);
   if (entry == nullptr) {
-    engine::Log::Warning("Music not found... \"", _name, "\" is not in the sound list of \"",
-                         GetObject().Name(), "\"");
+    engine::Log::Warning(kind == SoundKind::Music ? "Music" : "Sound", " not found... \"", _name,
+                         "\" is not in the sound list of \"", GetObject().Name(), "\"");
     return;
   }
   if (engine::AudioSource* source = entry->source.Get()) source->Play();

@@ -18,6 +18,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/handle.h"
 #include "game/core/sound_player.h"
+#include "game/core/sound_switch.h"
 
 namespace game {
 
@@ -48,8 +49,11 @@ class AudioManager : public engine::Component, public SoundPlayer {
   void Fields(engine::FieldVisitor& fields) override;
 
   // Adds one source per entry to this object, in list order, set from the entry's clip, volume,
-  // pitch, looping and play-on-activation (which acts as the source is added).
+  // pitch and looping.
   void OnCreate() override;
+  // Starts the play-on-activation entries, under the switches like every other sound (a looping
+  // entry is music).
+  void OnEnable() override;
 
   // Starts the first entry named `_name` from its beginning (restarting it if it plays) as an
   // effect, unless "SOUND_VOL" is off: then nothing happens, not even the warning. Unknown
@@ -62,6 +66,9 @@ class AudioManager : public engine::Component, public SoundPlayer {
 
   // The first entry named `_name` (exact, case-sensitive), or null.
   SoundInfo* Find(std::string_view _name);
+
+ private:
+  void PlayNamed(std::string_view _name, SoundKind kind);
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_types.h"
 #include "engine/physics/box_collider.h"
+#include "engine/platform/settings_store.h"
 #include "game/core/placement.h"
 #include "game/npc/car_fsm.h"
 #include "game/npc/detector.h"
@@ -22,6 +23,7 @@ namespace test {
 class CityLifeScene : public NpcScene {
  protected:
   CityLifeScene() {
+    world.SetSettings(&settings);  // in memory: the sound switches read as on
     engine::RegisterAudioTypes(world.Types());
     packages::RegisterTweenTypes(world.Types());
     const char* controller = "data/animation/civilian.json";
@@ -91,6 +93,8 @@ class CityLifeScene : public NpcScene {
     box.AddComponent<engine::BoxCollider>().SetSize({size, 1.5f, 0.5f});
     return box;
   }
+
+  engine::SettingsStore settings;
 
   static packages::RotationTween* Wheel(game::CarFSM& car, const char* name) {
     engine::Object* wheel = car.GetObject().Find(name);
