@@ -6,9 +6,11 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/navigation/nav_agent.h"
+#include "engine/physics/collider.h"
 #include "engine/platform/log.h"
 #include "game/core/object_refs.h"
 #include "game/core/sound_switch.h"
+#include "game/core/tag_manager.h"
 #include "packages/tween/rotation_tween.h"
 
 namespace game {
@@ -80,6 +82,7 @@ engine::Routine CarFSM::StartUp() {
 engine::Routine CarFSM::CarBehaviourFSM() {
   // One state step per frame; the loop is the routine starting itself afresh while drivable.
   while (carSettings.IsDrivable) {
+    KeepFlowing();
     switch (carSettings.currentState) {
       case CarState::STOP:
         OnStopCar();
@@ -135,6 +138,7 @@ void CarFSM::OnDestroyCar() {
 }
 
 void CarFSM::OnMoveCar() {
+  if (FollowWayRound()) return;
   std::vector<engine::ObjectRef>& points = carSettings.wayPoints;
   if (points.empty()) return;  // warned at start: the car drives nowhere
   const int count = static_cast<int>(points.size());
@@ -195,6 +199,77 @@ void CarFSM::Drive(float speed, float turnSpeed) {
     a->SetSpeed(speed);
     a->angularSpeed = turnSpeed;
   }
+}
+
+double CarFSM::Now() const {
+  return GetWorld().GetTime().GameTime();
+}
+
+void CarFSM::OnBlockedBy(engine::Collider& blocker) {
+  const double now = Now();
+  // A new obstacle, or the same one after a clear second, starts the wait afresh.
+  if (blocker_.Get() != &blocker || now - blockerSeenAt_ > 1.0) {
+    blocker_ = &blocker;
+    blockedSince_ = now;
+  }
+  blockerSeenAt_ = now;
+}
+
+bool CarFSM::IsPassing(const engine::Collider& collider) const {
+  return passing_.Get() == &collider;
+}
+
+bool CarFSM::MayPassRound(const engine::Collider& blocker) const {
+  const engine::Object& object = blocker.GetObject();
+  if (object.CompareTag(TagManager::Player)) return false;  // the player is waited for
+  const auto* car = object.GetComponentInParent<CarFSM>();
+  return car == nullptr || !car->carSettings.IsDrivable;  // a car in traffic moves on itself
+}
+
+void CarFSM::KeepFlowing() {
+  const double now = Now();
+  if (passing_ && now >= passingUntil_) {
+    passing_ = {};
+    requested_.reset();
+  }
+  engine::Collider* blocker = blocker_.Get();
+  if (blocker == nullptr || now - blockerSeenAt_ > 0.5 || now - blockedSince_ < kPatience) return;
+  if (MayPassRound(*blocker) && StartPassing(*blocker)) blocker_ = {};
+}
+
+bool CarFSM::StartPassing(engine::Collider& blocker) {
+  engine::NavAgent* a = agent.Get();
+  if (a == nullptr) return false;
+  const engine::Transform& self = GetTransform();
+  const engine::Vec3 at = blocker.GetObject().GetTransform().Position();
+  engine::Vec3 ahead = self.Forward();
+  ahead.y = 0.0f;
+  ahead = engine::Normalized(ahead);
+  const engine::Vec3 left(-ahead.z, 0.0f, ahead.x);
+  // By the other lane first (traffic keeps right), else by the kerb side.
+  for (const float side : {1.0f, -1.0f}) {
+    const engine::Vec3 point = at + left * (side * kPassingOffset) + ahead * kPassingBeyond;
+    if (!a->SetDestination(point)) continue;
+    engine::Log::Info("CarFSM on \"", GetObject().Name(), "\": steering round \"",
+                      blocker.GetObject().Name(), "\"");
+    passing_ = &blocker;
+    passingUntil_ = Now() + kPassingSeconds;
+    wayRound_ = point;
+    requested_ = point;
+    carSettings.currentState = CarState::PATROL;
+    return true;
+  }
+  return false;
+}
+
+bool CarFSM::FollowWayRound() {
+  if (!passing_) return false;
+  engine::Vec3 offset = wayRound_ - GetTransform().Position();
+  offset.y = 0.0f;
+  if (engine::Length(offset) >= kSwitchPointDistance) return true;
+  passing_ = {};
+  requested_.reset();  // the route point is asked for afresh
+  return false;
 }
 
 void CarFSM::CheckPartners() {

@@ -4,9 +4,10 @@
 // game/core/traffic_release.h).
 //
 // Object layout the component expects (see data/templates/traffic.json): on the root a NavAgent,
-// a Body held upright by its constraints, a box collider, the tag "Car" and up to three
-// Detectors; children for the four wheels, each with a packages::RotationTween (the wheel-spin
-// animation, off while standing), and one with the engine's AudioSource.
+// a kinematic Body (its agent alone moves it), a box collider, the tag "Car" and its
+// Detectors (the centre one and side ones across the car's width); children for the four wheels,
+// each with a packages::RotationTween (the wheel-spin animation, off while standing), and one with
+// the engine's AudioSource.
 //
 // Lifecycle:
 // - OnCreate (the first activation): unless IsUseWayPoint, the route is built from wayPointParent
@@ -15,6 +16,10 @@
 //   of game time and starts CarBehaviourFSM, one step of currentState per frame (routine phase)
 //   while IsDrivable is set. Once IsDrivable is cleared the machine ends and never starts again.
 // - currentState is written by the car's own detectors (STOP, and PATROL five seconds later).
+// - Traffic keeps flowing: a car that has stood kPatience seconds behind the same standing
+//   obstacle (a prop, a wreck, an enemy that does not move on; never the player, nor a car still
+//   in traffic, which drives on by itself) steers round it by the other lane, its detectors
+//   ignoring that obstacle until it is past, then drives on along its route.
 #pragma once
 
 #include <optional>
@@ -30,6 +35,7 @@
 
 namespace engine {
 class AudioSource;
+class Collider;
 class NavAgent;
 }  // namespace engine
 
@@ -46,6 +52,13 @@ class CarFSM : public engine::Component, public TrafficCar {
   // Engine sound volumes: idling while stopped, full while driving, silent once destroyed.
   static constexpr float kIdleVolume = 0.3f;
   static constexpr float kDriveVolume = 1.0f;
+  // Seconds behind the same standing obstacle before the car steers round it.
+  static constexpr float kPatience = 8.0f;
+  // The longest a way round may take before the car goes back to its route.
+  static constexpr float kPassingSeconds = 8.0f;
+  // The way round passes this far to the side of the obstacle's centre and this far beyond it.
+  static constexpr float kPassingOffset = 3.5f;
+  static constexpr float kPassingBeyond = 4.0f;
 
   struct CarSetting {
     float stopSpeed = 0.0f;
@@ -104,6 +117,11 @@ class CarFSM : public engine::Component, public TrafficCar {
   // The engine's sound source, or null.
   engine::AudioSource* Sound();
 
+  // A detector stopped the car for `blocker` this frame.
+  void OnBlockedBy(engine::Collider& blocker);
+  // The car is on its way round `collider`; its detectors do not stop it for that one.
+  bool IsPassing(const engine::Collider& collider) const;
+
  private:
   packages::RotationTween* Wheel(engine::ObjectRef& ref);
   void SetVolume(float volume);
@@ -112,7 +130,21 @@ class CarFSM : public engine::Component, public TrafficCar {
   // Warnings, once at start, for the partners a drivable car needs.
   void CheckPartners();
 
-  std::optional<engine::Vec3> requested_;  // the route point last handed to the agent
+  // Steers round the obstacle the car has waited behind for kPatience seconds, if it may.
+  void KeepFlowing();
+  bool MayPassRound(const engine::Collider& blocker) const;
+  bool StartPassing(engine::Collider& blocker);
+  // While passing: heads for the point beyond the obstacle; true until the way round is over.
+  bool FollowWayRound();
+  double Now() const;
+
+  std::optional<engine::Vec3> requested_;     // the route point last handed to the agent
+  engine::Handle<engine::Collider> blocker_;  // what the detectors last stopped the car for
+  double blockedSince_ = 0.0;                 // game time of the first sighting of blocker_
+  double blockerSeenAt_ = 0.0;                // game time of the last one
+  engine::Handle<engine::Collider> passing_;  // the obstacle being passed
+  double passingUntil_ = 0.0;
+  engine::Vec3 wayRound_{0.0f};
 };
 
 }  // namespace game

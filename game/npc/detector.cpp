@@ -82,7 +82,9 @@ void Detector::LookAhead() {
   hitInfo.distance = hit->distance;
   hitInfo.collider = hit->collider;
   if (!StopsCar(detectionSettings.detectorPosition, hit->collider->GetObject().Tag())) return;
+  if (car->IsPassing(*hit->collider)) return;  // on its way round this one
   car->carSettings.currentState = CarState::STOP;
+  car->OnBlockedBy(*hit->collider);
   StartRoutine(OnMoveCar());
 }
 

@@ -243,3 +243,40 @@ TEST_F(Traffic, TakenOutOfTrafficItNeverStepsOrLooksAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+using TrafficFlow = test::CityLifeScene;
+
+// Traffic keeps flowing: a car that has waited long enough behind something standing in its lane
+// steers round it by the other lane and drives on along its route, while a car stopped for the
+// player waits for the player.
+TEST_F(TrafficFlow, ACarSteersRoundAStandingObstacleButWaitsForThePlayer) {
+  struct Row {
+    const char* tag;
+    bool passes;
+  };
+  for (const Row row : {Row{"ConcreteBlock", true}, Row{"Enemy", true}, Row{"Player", false}}) {
+    SCOPED_TRACE(row.tag);
+    engine::Object& route = Route({{0, 0, -30}, {0, 0, 35}});
+    CarFSM& car = Car({0, 0, -30}, &route, 1, CarState::PATROL);
+    engine::Object& obstacle = Obstacle(row.tag, {0, 0, 0}, 1.2f);
+    RunSeconds(CarFSM::kPatience - 2.0f);
+    const float waitedAt = car.GetTransform().Position().z;
+    EXPECT_LT(waitedAt, -2.0f) << "stopped short of it";
+    RunSeconds(14.0);
+    const float z = car.GetTransform().Position().z;
+    if (row.passes) {
+      EXPECT_GT(z, 5.0f) << "past the obstacle";
+      EXPECT_LT(std::abs(car.GetTransform().Position().x), 1.0f) << "back on its lane";
+    } else {
+      EXPECT_NEAR(z, waitedAt, 0.5f) << "still waiting";
+    }
+    world.Destroy(obstacle);
+    world.Destroy(car.GetObject());
+    world.Destroy(route);
+    Step();
+  }
+}
+
+}  // namespace

@@ -11,11 +11,11 @@ using engine::Vec3;
 using game::CarFSM;
 using game::CarState;
 
-// The template's eyes stand 2.35 units ahead of the pivot, the side ones 0.85 off the middle;
-// the rays are 4 units long (the centre one doubled to 8).
+// The template's eyes stand 2.35 units ahead of the pivot, the outer side ones 1.0 off the middle
+// (the car's edges); the rays are 4 units long (the centre one doubled to 8).
 constexpr float kEyeZ = 2.35f;
-constexpr float kLeftX = -0.85f;
-constexpr float kRightX = 0.85f;
+constexpr float kLeftX = -1.0f;
+constexpr float kRightX = 1.0f;
 
 struct SightRow {
   const char* name;
@@ -27,6 +27,7 @@ struct SightRow {
 
 class DetectorSighting : public test::CityLifeScene,
                          public testing::WithParamInterface<SightRow> {};
+using DetectorSightingAcross = test::CityLifeScene;
 
 TEST_P(DetectorSighting, StopsTheCarOnlyForItsTags) {
   const SightRow& row = GetParam();
@@ -110,5 +111,27 @@ INSTANTIATE_TEST_SUITE_P(Table, DetectorResume,
                              // and the next timer due lets it go once the way is clear.
                              ResumeRow{"StaysLonger", 6.5, 6.5}),
                          test::RowName<ResumeRow>);
+
+}  // namespace
+
+namespace {
+
+// The rays cover the car's width: a hero-sized person (0.7 wide) standing anywhere in front of
+// it, up to overlapping its side by a few centimetres (1.3 off the middle), stops it.
+TEST_F(DetectorSightingAcross, APersonAnywhereAcrossTheCarsWidthStopsIt) {
+  for (const float x : {-1.3f, -1.0f, -0.75f, -0.45f, -0.2f, 0.0f, 0.25f, 0.6f, 0.9f, 1.3f}) {
+    SCOPED_TRACE(x);
+    engine::Object& route = Route({{0, 0, 0}, {0, 0, 30}});
+    CarFSM& car = Car({0, 0, 0}, &route, 1, CarState::PATROL, 100.0f);
+    engine::Object& person = Player({x, 0, kEyeZ + 2.0f});
+    person.GetComponent<engine::CapsuleCollider>()->SetRadius(0.35f);
+    Steps(2);
+    EXPECT_EQ(car.carSettings.currentState, CarState::STOP);
+    world.Destroy(person);
+    world.Destroy(car.GetObject());
+    world.Destroy(route);
+    Step();
+  }
+}
 
 }  // namespace
