@@ -1,7 +1,7 @@
-// What the heroes' blows need of an enemy: the hit itself. The enemy component (EnemyFSM)
-// implements it; a punch, a kick, a thrown enemy or a bullet finds it on the object it struck (a
-// cross-cast through GetComponent) and does no harm where there is none: guards carry the "Enemy"
-// tag but take no hits.
+// What the heroes' blows need of an enemy: the hit itself. The enemy components (EnemyFSM, and the
+// guards' EnemyBehaviorManager) implement it; a punch, a kick, a thrown enemy, a bullet or a blast
+// finds it on the object it struck (a cross-cast through GetComponent) and does no harm where
+// there is none.
 #pragma once
 
 namespace game {
