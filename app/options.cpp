@@ -38,7 +38,7 @@ Options:
   --settings-dir DIR     Keep stored settings in DIR instead of the user's data directory.
   --seed N               Seed of the random source (default 1 headless).
   --frame-time S         Frame time of a headless run in seconds (default 1/60).
-  --seconds S            Run for S seconds of frames.
+  --seconds S            Run for S seconds of game time (unscaled), in a window too.
   --frames N             Run for N frames.
   --script FILE          Play timed user actions from FILE (see below).
   --report FILE          Write a JSON report of the run's end state to FILE.
@@ -56,6 +56,10 @@ Script lines (times in unscaled seconds since the start of the run; '#' starts a
   at T key K             Tap a key (for example G, Space, Escape).
   at T tap X Y           Tap the pointer at pixel X, Y.
   at T report FILE       Write a report now.
+  at T screenshot FILE   Write a PNG of the frame as it stands (windowed runs).
+  at T drag X1 Y1 X2 Y2 S
+                         Press the pointer at X1 Y1, move it to X2 Y2 over S seconds, release.
+  at T focus lost|back   The game goes to the background (focus lost, minimised) or comes back.
 
 Exit codes: 0 done, 1 the game could not start (unusable data), 2 bad command line or script.
 )";

@@ -36,9 +36,21 @@ std::optional<std::vector<ScriptLine>> ParseScript(const std::string& text, cons
     std::istringstream restWords(rest);
     std::string verb, file2, extra;
     restWords >> verb;
-    if (verb == "report") {
-      if (!(restWords >> file2) || (restWords >> extra)) return fail("report wants one FILE");
-      line.reportFile = file2;
+    if (verb == "report" || verb == "screenshot") {
+      if (!(restWords >> file2) || (restWords >> extra)) return fail(verb + " wants one FILE");
+      (verb == "report" ? line.reportFile : line.screenshotFile) = file2;
+    } else if (verb == "drag") {
+      ScriptDrag drag;
+      if (!(restWords >> drag.x1 >> drag.y1 >> drag.x2 >> drag.y2 >> drag.seconds) ||
+          (restWords >> extra) || !std::isfinite(drag.seconds) || drag.seconds < 0) {
+        return fail("drag wants X1 Y1 X2 Y2 SECONDS");
+      }
+      line.drag = drag;
+    } else if (verb == "focus") {
+      if (!(restWords >> file2) || (file2 != "lost" && file2 != "back") || (restWords >> extra)) {
+        return fail("focus wants \"lost\" or \"back\"");
+      }
+      line.foreground = file2 == "back";
     } else {
       std::string actionError;
       auto action = engine::ParseScriptAction(rest, actionError);

@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "engine/platform/user_dirs.h"
 #include "engine/render/render_system.h"
 #include "scenes/build_list.h"
+#include "scenes/data_dir.h"
 #include "scenes/systems.h"
 
 namespace app {
@@ -62,6 +64,15 @@ int Session::Start() {
   scenes::InstallSystems(*world_, {.headless = options_.headless});
   if (auto* platform = world_->GetSystem<engine::PlatformServices>()) {
     platform->App().SetLocale(engine::SystemLocale());
+  }
+  if (auto* render = world_->GetSystem<engine::RenderSystem>()) {
+    // The window's focus is the application's foreground state (a browser build reports its
+    // tab's visibility to the same place).
+    render->SetFocusListener([this](bool focused) {
+      if (auto* platform = world_->GetSystem<engine::PlatformServices>()) {
+        platform->App().SetForeground(focused);
+      }
+    });
   }
   const std::vector<std::string> problems = scenes::RegisterContent(*world_);
   if (!problems.empty()) {
@@ -116,14 +127,18 @@ int Session::RunWindowed() {
     window.width = *options_.windowWidth;
     window.height = *options_.windowHeight;
   }
+  window.iconPath = (std::filesystem::path(scenes::DataDir()) / "icons" / "formshift.png").string();
   if (render == nullptr || !render->Open(window)) {
     std::cerr << "formshift: cannot open a window (is there a display?); try --headless\n";
     return 1;
   }
   auto* platform = world_->GetSystem<engine::PlatformServices>();
-  const long long frames = FramesToRun(options_.frameTime.value_or(1.0 / 60.0));
+  // --seconds counts game time as in a headless run, however fast the window draws.
+  const std::optional<long long> frames = options_.frames;
+  const std::optional<double> seconds = options_.seconds;
   auto last = std::chrono::steady_clock::now();
-  for (long long i = 0; frames < 0 || i < frames; ++i) {
+  for (long long i = 0; !frames || i < *frames; ++i) {
+    if (seconds && RunTime() + 1e-9 >= *seconds) break;
     if (!render->PumpEvents()) break;
     if (platform != nullptr && platform->App().QuitRequested()) break;
     const auto now = std::chrono::steady_clock::now();
@@ -132,6 +147,7 @@ int Session::RunWindowed() {
     ApplyDueActions();
     world_->Frame(options_.frameTime.value_or(real));
   }
+  ApplyDueActions();  // actions timed at the very end still count
   int code = 0;
   if (options_.screenshotFile && !render->Screenshot(*options_.screenshotFile)) {
     std::cerr << "formshift: cannot write the screenshot \"" << *options_.screenshotFile << "\"\n";
@@ -161,11 +177,52 @@ void Session::ApplyDueActions() {
   while (nextAction_ < script_.size() && script_[nextAction_].time <= now) {
     Apply(script_[nextAction_++]);
   }
+  MoveDrags(now);
+}
+
+void Session::MoveDrags(double now) {
+  auto* input = world_->GetSystem<engine::InputSystem>();
+  if (input == nullptr) return;
+  for (auto it = drags_.begin(); it != drags_.end();) {
+    const ScriptDrag& d = it->drag;
+    const double t = d.seconds > 0.0 ? std::clamp((now - it->start) / d.seconds, 0.0, 1.0) : 1.0;
+    const float k = static_cast<float>(t);
+    input->FeedPointer(d.x1 + (d.x2 - d.x1) * k, d.y1 + (d.y2 - d.y1) * k, true);
+    if (t >= 1.0) {
+      input->FeedPointer(d.x2, d.y2, false);
+      it = drags_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void Session::Apply(const ScriptLine& line) {
   if (line.reportFile) {
     if (!WriteReport(*line.reportFile)) reportFailed_ = true;
+    return;
+  }
+  if (line.screenshotFile) {
+    auto* render = world_->GetSystem<engine::RenderSystem>();
+    if (render == nullptr || !render->IsOpen()) {
+      engine::Log::Warning("script line ", line.line, ": no window, so no screenshot");
+    } else if (!render->Screenshot(*line.screenshotFile)) {
+      std::cerr << "formshift: cannot write the screenshot \"" << *line.screenshotFile << "\"\n";
+      reportFailed_ = true;
+    }
+    return;
+  }
+  if (line.foreground) {
+    if (auto* platform = world_->GetSystem<engine::PlatformServices>()) {
+      platform->App().SetForeground(*line.foreground);
+    }
+    return;
+  }
+  if (line.drag) {
+    if (auto* input = world_->GetSystem<engine::InputSystem>()) {
+      input->FeedPointer(line.drag->x1, line.drag->y1, true);
+      drags_.push_back({*line.drag, RunTime()});
+    }
     return;
   }
   auto* input = world_->GetSystem<engine::InputSystem>();
@@ -209,9 +266,11 @@ nlohmann::json Session::Report() const {
       (clip.music ? music : sounds).push_back(clip.name);
     r["events"]["sounds"] = sounds;
     r["events"]["music"] = music;
+    r["sound_paused"] = audio->Paused();
   }
   if (const auto* platform = w.GetSystem<engine::PlatformServices>()) {
     r["events"]["urls"] = platform->Urls().OpenedUrls();
+    r["foreground"] = platform->App().Foreground();
   }
   scenes::AddToReport(w, r);
   return r;

@@ -1,5 +1,6 @@
 // One run of the game: the world with its systems, the settings store, the scene to start in, and
-// (headless) the fixed-step loop that plays a script and writes reports.
+// the frame loop (fixed-step headless, real time in a window) that plays a script and writes
+// reports.
 #pragma once
 
 #include <memory>
@@ -44,12 +45,21 @@ class Session {
   long long FramesToRun(double frameTime) const;
   void ApplyDueActions();
   void Apply(const ScriptLine& line);
+  // Moves the pointer of every drag under way to where it is at `now`; a drag whose time is up
+  // releases it at its end point.
+  void MoveDrags(double now);
+
+  struct ActiveDrag {
+    ScriptDrag drag;
+    double start = 0.0;  // run time of its press
+  };
 
   Options options_;
   engine::SettingsStore settings_;
   std::unique_ptr<engine::World> world_;
   std::vector<ScriptLine> script_;
   std::optional<Autoplay> autoplay_;
+  std::vector<ActiveDrag> drags_;
   std::size_t nextAction_ = 0;
   bool reportFailed_ = false;
 };

@@ -48,13 +48,6 @@ void Append(std::vector<std::string>& all, const std::vector<std::string>& more)
 
 }  // namespace
 
-std::string DataDir() {
-  if (const char* dir = std::getenv("FORMSHIFT_DATA_DIR"); dir != nullptr && *dir != '\0') {
-    return dir;
-  }
-  return FORMSHIFT_DATA_DIR;
-}
-
 void RegisterTypes(engine::World& world) {
   engine::ComponentTypes& types = world.Types();
   engine::RegisterPhysicsTypes(types);

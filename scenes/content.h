@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "scenes/data_dir.h"
 
 namespace scenes {
-
-// The folder data/ is read from: $FORMSHIFT_DATA_DIR when set, else the source tree's data/.
-std::string DataDir();
 
 // Registers the component types of the engine, the packages and the game.
 void RegisterTypes(engine::World& world);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/settings_store.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "game/core/enemy_type.h"
 #include "game/core/player_type.h"
@@ -15,6 +16,8 @@
 #include "game/npc/enemy_behavior_manager.h"
 #include "game/npc/enemy_fsm.h"
 #include "game/ui/gameplay_hud.h"
+#include "game/ui/main_menu_manager.h"
+#include "game/ui/swipe_manager.h"
 #include "packages/tween/rotation_tween.h"
 
 namespace scenes {
@@ -122,9 +125,31 @@ void Traffic(const engine::World& world, nlohmann::json& report) {
   report["traffic"] = cars;
 }
 
+// The main menu: the panel shown, the exit question, and where each level list has been swiped.
+void Menu(const engine::World& world, nlohmann::json& report) {
+  const auto* menu = world.FindComponent<game::ui::MainMenuManager>(true);
+  if (menu == nullptr) return;
+  nlohmann::json& m = report["menu"];
+  m["panel"] = menu->currentMenu;
+  const auto& menus = menu->menuProperties.menus;
+  m["exit_question"] = menus.size() > 7 && Active(menus[7]);
+  nlohmann::json lists = nlohmann::json::array();
+  for (const game::ui::SwipeManager* swipe : world.FindComponents<game::ui::SwipeManager>(true)) {
+    const engine::Object* list = swipe->levelUi.Get();
+    if (list == nullptr) continue;
+    const auto* rect = list->GetComponent<engine::UiRect>();
+    lists.push_back(
+        {{"name", swipe->GetObject().Name()},
+         {"shown", list->ActiveInHierarchy()},
+         {"x", rect != nullptr ? rect->anchoredPosition.x : list->GetTransform().Position().x}});
+  }
+  m["level_lists"] = lists;
+}
+
 }  // namespace
 
 void AddGameSections(const engine::World& world, nlohmann::json& report) {
+  Menu(world, report);
   if (world.Scenes().ActiveScene().name != "Gameplay") return;
   Player(world, report);
   Flags(report);

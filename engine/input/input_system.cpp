@@ -27,6 +27,7 @@ void InputSystem::FeedPointer(float x, float y, bool down) {
   pointerPosition_ = position;
   pointer_.Feed(down);
   if (down && !wasHeld) {
+    pointerPressPosition_ = position;
     pointerOverUi_ = ui_ != nullptr && ui_->PointerPress(position);
   } else if (!down && wasHeld) {
     if (ui_ != nullptr) ui_->PointerRelease(position);
@@ -56,6 +57,7 @@ void InputSystem::FeedTouch(int slot, float x, float y, bool down) {
     pointerOverUi_ = tookPress;
   }
   if (primaryTouch_ != slot) return;
+  if (down && !wasHeld) pointerPressPosition_ = position;
   pointerPosition_ = position;
   pointer_.Feed(down);
   if (!down) primaryTouch_ = -1;
@@ -165,9 +167,10 @@ const VirtualControl* InputSystem::FindControl(std::string_view name) const {
 bool InputSystem::ApplyScriptAction(const ScriptAction& action) {
   switch (action.kind) {
     case ScriptAction::Kind::Press:
-      if (ui_ != nullptr && ui_->PressByName(action.name)) return true;
+      if (ui_ != nullptr && ui_->PressByName(action.name, true)) return true;
       Log::Warning("script: press \"", action.name,
-                   "\": no active, interactable button by that name");
+                   "\": no button by that name that a pointer could press "
+                   "(absent, inactive, off screen or covered)");
       return false;
     case ScriptAction::Kind::Release:
       if (ui_ != nullptr && ui_->ReleaseByName(action.name)) return true;

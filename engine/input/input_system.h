@@ -48,6 +48,9 @@ class InputSystem : public System {
   // Primary pointer. A feed with the same `down` as before is a move.
   void FeedPointer(float x, float y, bool down);
   Vec2 PointerPosition() const { return pointerPosition_; }
+  // Where the current (or last) press began: with a press and release between two frames (a
+  // quick tap), PointerPosition() is the release point and this the press point.
+  Vec2 PointerPressPosition() const { return pointerPressPosition_; }
   bool PointerHeld() const { return pointer_.held; }
   bool PointerDown() const { return pointer_.down; }
   bool PointerUp() const { return pointer_.up; }
@@ -101,6 +104,7 @@ class InputSystem : public System {
   std::array<ButtonState, kKeyCount> keys_{};
   ButtonState pointer_;
   Vec2 pointerPosition_{0.0f};
+  Vec2 pointerPressPosition_{0.0f};
   bool pointerOverUi_ = false;
   std::array<bool, kMaxTouches> touches_{};  // held
   int primaryTouch_ = -1;                    // the slot that is the primary pointer, or -1

@@ -1,6 +1,7 @@
 // The user actions of an automation script, one per line after its time:
-//   press NAME      holds down the UI button named NAME, as a finger would (its press listeners
-//                   get true); its click comes with the release
+//   press NAME      holds down the UI button named NAME, as a finger at its centre would (its
+//                   press listeners get true); a button covered there is not pressed; its click
+//                   comes with the release
 //   release NAME    lets go of it over itself: press listeners get false, then the click
 //   axis NAME X Y   sets the virtual control NAME's axes (each -1..1)
 //   key K           taps key K (down and up before the next frame; see key.h for names)

@@ -39,10 +39,26 @@ class AppInfo {
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
+  // The application went to the background (its window lost the focus or was minimised, its
+  // browser tab was hidden) or came back to the front. Every platform layer reports that here,
+  // and only here; a level pauses itself on the loss. Repeated reports of the same state count
+  // once.
+  void SetForeground(bool foreground) {
+    if (foreground == foreground_) return;
+    foreground_ = foreground;
+    if (!foreground) ++backgroundCount_;
+  }
+  bool Foreground() const { return foreground_; }
+  // How often the application has gone to the background: a reader compares it with the count
+  // it saw last, so each loss reaches every reader once.
+  int BackgroundCount() const { return backgroundCount_; }
+
  private:
   AppIdentity identity_;
   std::string locale_;
   bool quitRequested_ = false;
+  bool foreground_ = true;
+  int backgroundCount_ = 0;
 };
 
 }  // namespace engine

@@ -1,3 +1,4 @@
+#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #include <cstring>
@@ -17,6 +18,16 @@ bool WritePngBottomUp(const std::string& path, int width, int height,
                 rgba.data() + row * static_cast<std::size_t>(height - 1 - y), row);
   }
   return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
+}
+
+bool ReadPngRgba(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) {
+  int channels = 0;
+  unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  if (pixels == nullptr) return false;
+  rgba.assign(pixels,
+              pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  stbi_image_free(pixels);
+  return true;
 }
 
 }  // namespace engine

@@ -12,4 +12,8 @@ namespace engine {
 bool WritePngBottomUp(const std::string& path, int width, int height,
                       const std::vector<uint8_t>& rgba);
 
+// Reads a PNG file as RGBA pixels, top row first. Returns false when the file cannot be read or
+// decoded.
+bool ReadPngRgba(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
+
 }  // namespace engine

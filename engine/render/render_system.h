@@ -40,6 +40,8 @@ struct RenderOptions {
   bool gles = false;  // OpenGL ES 3.0 instead of OpenGL 3.3 core
   // TrueType font for UI text; empty picks a system sans font, else ImGui's built-in one.
   std::string fontPath;
+  // PNG shown as the window's icon; empty or unreadable: the desktop's default.
+  std::string iconPath;
 };
 
 struct FrameStats {

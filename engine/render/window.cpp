@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <vector>
 
 #include "engine/input/input_system.h"
+#include "engine/platform/log.h"
+#include "engine/render/png_file_impl.h"
 #include "engine/render/window_impl.h"
 
 namespace engine {
@@ -140,6 +143,7 @@ std::unique_ptr<Window> Window::Open(const RenderOptions& options, std::string& 
     error = std::string("no window: ") + SDL_GetError();
     return nullptr;
   }
+  if (!options.iconPath.empty()) window->SetIcon(options.iconPath);
   window->context_ = SDL_GL_CreateContext(window->window_);
   if (window->context_ == nullptr) {
     error = std::string(options.gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 context: ") +
@@ -183,6 +187,20 @@ void Window::SetFullscreen(bool fullscreen) {
   RefreshSize();
 }
 
+void Window::SetIcon(const std::string& path) {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  if (!ReadPngRgba(path, width, height, rgba)) {
+    Log::Warning("render: cannot read the window icon ", path);
+    return;
+  }
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32, width * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
 void Window::PointerFromMouse(InputSystem& input, int x, int y, bool down) {
   // Mouse coordinates are in window points; the UI and the pointer work in drawable pixels.
   const float sx = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_);
@@ -212,7 +230,9 @@ void Window::Pump(InputSystem* input, WindowEvents& events) {
         events.focusLost = true;
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+            event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            event.window.event == SDL_WINDOWEVENT_HIDDEN) {
           focused_ = false;
           events.focusLost = true;
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {

@@ -50,6 +50,7 @@ class Window {
 
  private:
   Window() = default;
+  void SetIcon(const std::string& path);
   void PointerFromMouse(InputSystem& input, int x, int y, bool down);
   int PadSlot(SDL_JoystickID id) const;
 

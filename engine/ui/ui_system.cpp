@@ -206,11 +206,15 @@ UiSelectable* UiSystem::FindSelectableByName(
   return found;
 }
 
-bool UiSystem::PressByName(std::string_view name) {
+bool UiSystem::PressByName(std::string_view name, bool onlyReachable) {
+  if (FindSelectableByName(name, [](const UiSelectable& s) { return s.IsPressed(); }) != nullptr) {
+    return true;
+  }
   UiSelectable* selectable =
-      FindSelectableByName(name, [](const UiSelectable& s) { return s.IsInteractive(); });
+      onlyReachable
+          ? FindReachableByName(name)
+          : FindSelectableByName(name, [](const UiSelectable& s) { return s.IsInteractive(); });
   if (selectable == nullptr) return false;
-  if (selectable->IsPressed()) return true;
   const UiScreenRect rect = ScreenRectOf(selectable->GetObject());
   return selectable->Press({rect.Center(), rect});
 }

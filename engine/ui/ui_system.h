@@ -83,8 +83,10 @@ class UiSystem : public System {
 
   // Presses, as a pointer would at its centre, the topmost interactive selectable whose object
   // name is `name` ("OnPunch_Clicked", "SwitchPlayer:3"). Returns false when there is none. A held
-  // element stays held (returns true, listeners not called again).
-  bool PressByName(std::string_view name);
+  // element stays held (returns true, listeners not called again). With `onlyReachable` it takes
+  // only a reachable one (see Reachable), as a real pointer would: one covered by a panel or an
+  // overlay is not pressed (script presses work so).
+  bool PressByName(std::string_view name, bool onlyReachable = false);
   // Releases the topmost held selectable named `name` over itself (a click). False if none is held.
   bool ReleaseByName(std::string_view name);
   // Press then release: a click.

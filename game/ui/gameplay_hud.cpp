@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/object.h"
+#include "engine/core/platform_services.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/log.h"
@@ -132,6 +134,9 @@ void GameplayHud::OnCreate() {
   GetWorld().GetTime().SetTimeScale(1.0f);
   uiManagerproperties.playerHealth = 100.0f;
   ShowHealth();
+  if (const auto* platform = GetWorld().GetSystem<engine::PlatformServices>()) {
+    backgroundSeen_ = platform->App().BackgroundCount();
+  }
 }
 
 void GameplayHud::OnStart() {
@@ -143,6 +148,12 @@ void GameplayHud::OnStart() {
 }
 
 void GameplayHud::OnFrame() {
+  if (const auto* platform = GetWorld().GetSystem<engine::PlatformServices>()) {
+    if (platform->App().BackgroundCount() != backgroundSeen_) {
+      backgroundSeen_ = platform->App().BackgroundCount();
+      PauseForBackground();
+    }
+  }
   if (auto* in = GetWorld().GetSystem<engine::InputSystem>()) {
     if (in->KeyDown(engine::Key::G)) CreateRope();
     const engine::VirtualControl* stick = in->FindControl(uiManagerproperties.joyStick);
@@ -352,7 +363,18 @@ void GameplayHud::OnPauseAndResume() {
   } else {
     if (engine::Object* panel = Menu(2)) panel->SetActive(false);
     time.SetTimeScale(1.0f);
+    if (auto* sound = GetWorld().GetSystem<engine::AudioSystem>()) sound->SetPaused(false);
   }
+}
+
+void GameplayHud::PauseForBackground() {
+  if (isMissionComplete) return;
+  // Sound holds too, until the player resumes: nobody hears a level they cannot see.
+  if (auto* sound = GetWorld().GetSystem<engine::AudioSystem>()) sound->SetPaused(true);
+  engine::Object* panel = Menu(2);
+  if (panel != nullptr && panel->ActiveInHierarchy()) return;
+  if (panel != nullptr) panel->SetActive(true);
+  GetWorld().GetTime().SetTimeScale(0.0f);
 }
 
 void GameplayHud::CreateLoadingPanel(int levelIndex) {

@@ -53,7 +53,8 @@ class GameplayHud : public engine::Component,
   void OnCreate() override;
   // Marks the player alive and starts the gameplay music.
   void OnStart() override;
-  // Rope key, switch buttons by the joystick, the level timer.
+  // A pause when the application went to the background, the rope key, the switch buttons by the
+  // joystick, the level timer.
   void OnFrame() override;
 
   // Called by other parts of the game.
@@ -85,6 +86,10 @@ class GameplayHud : public engine::Component,
   void CreateRope();
   void Eyes();
   void OnPauseAndResume();
+  // The application went to the background (engine::AppInfo::SetForeground): opens the pause
+  // panel and stops time and sound, which stay so until the player resumes. Nothing once the
+  // level is over.
+  void PauseForBackground();
   void OnReplayClicked();
   void OnNextClicked();
   void OnHomeClicked();
@@ -110,6 +115,8 @@ class GameplayHud : public engine::Component,
   T* Form(engine::ObjectRef& ref);
   template <class Call>
   void Placement(Call call);
+
+  int backgroundSeen_ = 0;  // AppInfo::BackgroundCount() when last looked at
 };
 
 }  // namespace ui

@@ -19,9 +19,10 @@ void SwipeManager::Fields(engine::FieldVisitor& fields) {
 void SwipeManager::OnFrame() {
   const auto* input = GetWorld().GetSystem<engine::InputSystem>();
   if (input == nullptr) return;
-  if (input->PointerDown()) {
-    firstPressPos = input->PointerPosition();
-  } else if (input->PointerUp()) {
+  // A press and its release can fall between the same two frames (a quick tap or flick): both
+  // edges are then seen together and the release still takes its step.
+  if (input->PointerDown()) firstPressPos = input->PointerPressPosition();
+  if (input->PointerUp() && !input->PointerHeld()) {
     currentPressPos = input->PointerPosition();
     OnCalculateLeftRigh();
   }

@@ -22,7 +22,7 @@ class SwipeManager : public engine::Component {
 
   void Fields(engine::FieldVisitor& fields) override;
   // Records the press position on the pointer's down edge; on its up edge records the release
-  // position and takes the step.
+  // position and takes the step. Both edges in one frame (a quick tap) do both, in that order.
   void OnFrame() override;
   void OnCalculateLeftRigh();
 

@@ -104,6 +104,10 @@ TEST(ScriptTest, BadLinesAreNamedByNumber) {
       {"at 1 key NoSuchKey\n", "s.txt:1: key wants one key name"},
       {"at 1 tap 10\n", "s.txt:1: tap wants X Y"},
       {"at 1 report\n", "s.txt:1: report wants one FILE"},
+      {"at 1 screenshot a.png b.png\n", "s.txt:1: screenshot wants one FILE"},
+      {"at 1 drag 1 2 3 4\n", "s.txt:1: drag wants X1 Y1 X2 Y2 SECONDS"},
+      {"at 1 drag 1 2 3 4 -1\n", "s.txt:1: drag wants X1 Y1 X2 Y2 SECONDS"},
+      {"at 1 focus away\n", "s.txt:1: focus wants \"lost\" or \"back\""},
   };
   for (const Row& row : rows) {
     std::string error;

@@ -132,6 +132,7 @@ TEST(AdsLaunchTest, TheBannerMakesWayForTheHudAndComesBackInTheMenu) {
   tap(8, "HouseAdClose");
   script += "at 30 report " + (dir / "level.json") + "\n";
   tap(31, "OnPauseAndResume");
+  tap(31.5, "HouseAdClose");  // the pause's interstitial covers the panel until it is closed
   tap(32, "OnHomeClicked");
   const auto r = Launch(dir, "", script);
   const auto level = nlohmann::json::parse(test::ReadFile(dir / "level.json"));
