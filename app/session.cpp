@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/platform_services.h"
@@ -14,6 +15,7 @@
 #include "engine/platform/system_locale.h"
 #include "engine/platform/user_dirs.h"
 #include "engine/render/render_system.h"
+#include "game/core/player_settings.h"
 #include "scenes/build_list.h"
 #include "scenes/data_dir.h"
 #include "scenes/systems.h"
@@ -146,6 +148,11 @@ int Session::RunWindowed() {
     last = now;
     ApplyDueActions();
     world_->Frame(options_.frameTime.value_or(real));
+    // The player's frame-rate cap: wait out the rest of the frame's share of a second.
+    if (const int cap = game::PlayerSettings::Read(settings_).frameRateCap; cap > 0) {
+      std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                              std::chrono::duration<double>(1.0 / cap)));
+    }
   }
   ApplyDueActions();  // actions timed at the very end still count
   int code = 0;

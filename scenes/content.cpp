@@ -8,9 +8,11 @@
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/audio_types.h"
+#include "engine/core/json_file.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_types.h"
 #include "game/ads/register.h"
 #include "game/core/game_layers.h"
@@ -88,6 +90,15 @@ std::vector<std::string> LoadData(engine::World& world) {
   for (const char* folder : {"templates", "enemies", "rig", "hud", "menu", "ads"}) {
     for (const std::string& file : JsonFiles(data / folder)) {
       Append(errors, world.Templates().LoadFile(file, world.Types(), world.Layers()));
+    }
+  }
+  if (auto* ui = world.GetSystem<engine::UiSystem>()) {
+    for (const std::string& file : JsonFiles(data / "strings")) {
+      if (auto json = engine::ReadJsonFile(file, errors)) {
+        if (std::string problem = ui->Texts().AddLanguage(*json); !problem.empty()) {
+          errors.push_back(file + ": " + problem);
+        }
+      }
     }
   }
   return errors;

@@ -8,6 +8,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
+#include "game/ui/player_settings_system.h"
 
 namespace scenes {
 
@@ -20,6 +21,8 @@ void InstallSystems(engine::World& world, const SystemOptions& options) {
   world.AddSystem<engine::NavigationSystem>();  // agents move before animation reads speeds
   world.AddSystem<engine::AnimationSystem>();   // animation events fire in its frame update
   world.AddSystem<engine::AudioSystem>(!options.headless);
+  // The player's preferences go on the buses, the renderer and the UI before the frame is drawn.
+  world.AddSystem<game::ui::PlayerSettingsSystem>(world);
   // Last: it draws the frame. Headless worlds keep it too (cameras register with it) but never
   // open its window.
   world.AddSystem<engine::RenderSystem>(world);

@@ -104,7 +104,8 @@ uint32_t AudioSystem::Play(AudioSource& source, std::shared_ptr<const AudioClip>
   voice.main = true;
   voice.startFrame = frame;
   if (device_ != nullptr) {
-    voice.deviceSource = device_->Start(voice.clip, Settings(source, true, 1.0f), paused_);
+    voice.deviceSource =
+        device_->Start(voice.clip, Settings(source, true, BusVolume(*voice.clip)), paused_);
   }
   voices_.push_back(std::move(voice));
   return voices_.back().id;
@@ -122,8 +123,8 @@ void AudioSystem::PlayOneShot(AudioSource& source, std::shared_ptr<const AudioCl
   voice.volumeScale = std::max(0.0f, volumeScale);
   voice.startFrame = world_->GetTime().FrameCount();
   if (device_ != nullptr) {
-    voice.deviceSource =
-        device_->Start(voice.clip, Settings(source, false, voice.volumeScale), paused_);
+    voice.deviceSource = device_->Start(
+        voice.clip, Settings(source, false, voice.volumeScale * BusVolume(*voice.clip)), paused_);
   }
   voices_.push_back(std::move(voice));
 }
@@ -176,7 +177,20 @@ void AudioSystem::UnregisterListener(AudioListener& listener) {
 }
 
 void AudioSystem::PushToDevice(Voice& voice, const AudioSource& source) {
-  device_->Update(voice.deviceSource, Settings(source, voice.main, voice.volumeScale));
+  const float scale = (voice.main ? 1.0f : voice.volumeScale) * BusVolume(*voice.clip);
+  device_->Update(voice.deviceSource, Settings(source, voice.main, scale));
+}
+
+void AudioSystem::SetMusicVolume(float volume) {
+  musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void AudioSystem::SetEffectsVolume(float volume) {
+  effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioSystem::BusVolume(const AudioClip& clip) const {
+  return clip.music ? musicVolume_ : effectsVolume_;
 }
 
 void AudioSystem::OnFrameUpdate(float /*deltaTime*/) {

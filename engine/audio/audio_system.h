@@ -59,6 +59,12 @@ class AudioSystem : public System {
   // Master gain 0..1 over everything.
   void SetVolume(float volume);
   float Volume() const { return volume_; }
+  // Gains 0..1 of the two buses: music clips and every other clip (effects). Every voice, the
+  // sounding ones too, follows a change within the frame.
+  void SetMusicVolume(float volume);
+  void SetEffectsVolume(float volume);
+  float MusicVolume() const { return musicVolume_; }
+  float EffectsVolume() const { return effectsVolume_; }
 
   // Voices sounding now (one per playing source's clip and per one-shot), and how many of them
   // the device reports as playing (0 with no device). For diagnostics and tests.
@@ -87,6 +93,7 @@ class AudioSystem : public System {
   const Voice* Find(uint32_t id) const;
   void Release(Voice& voice);
   void PushToDevice(Voice& voice, const AudioSource& source);
+  float BusVolume(const AudioClip& clip) const;
 
   std::unique_ptr<OpenAlDevice> device_;
   AudioClipLibrary clips_;
@@ -97,6 +104,8 @@ class AudioSystem : public System {
   uint32_t nextVoice_ = 1;
   bool paused_ = false;
   float volume_ = 1.0f;
+  float musicVolume_ = 1.0f;
+  float effectsVolume_ = 1.0f;
 };
 
 }  // namespace engine

@@ -121,6 +121,7 @@ class World {
   // The settings store the game reads and writes; the application binds it before the first scene.
   void SetSettings(SettingsStore* settings) { settings_ = settings; }
   SettingsStore& Settings() const;
+  bool HasSettings() const { return settings_ != nullptr; }
 
   // Destroys every object that is not kept across loads (a scene switch).
   void UnloadSceneObjects();

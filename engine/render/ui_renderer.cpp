@@ -202,10 +202,10 @@ void UiRenderer::Shutdown() {
 
 void UiRenderer::DrawText(ImDrawList& list, const UiElementView& view) {
   const UiText& text = *view.text;
-  if (text.text.empty()) return;
-  const float size = std::max(1.0f, text.fontSize * view.scale);
-  ImFont* const font = size > kLargeTextFrom && largeFont_ != nullptr ? largeFont_ : font_;
-  const float scale = size / font->FontSize;
+  const std::string& shown = ui_ != nullptr ? ui_->Texts().Translate(text.text) : text.text;
+  if (shown.empty()) return;
+  const float textScale = ui_ != nullptr ? ui_->TextScale() : 1.0f;
+  float size = std::max(1.0f, text.fontSize * view.scale * textScale);
   const UiScreenRect& r = view.rect;
   const Vec2 align = text.AlignmentFactors();
 
@@ -216,22 +216,45 @@ void UiRenderer::DrawText(ImDrawList& list, const UiElementView& view) {
     float width;
   };
   std::vector<Line> lines;
-  const char* cursor = text.text.data();
-  const char* const end = cursor + text.text.size();
-  while (cursor < end) {
-    const char* lineEnd = std::find(cursor, end, '\n');
-    const char* p = cursor;
-    do {
-      const char* wrap =
-          r.width > 0.0f ? font->CalcWordWrapPositionA(scale, p, lineEnd, r.width) : lineEnd;
-      if (wrap == p) wrap = std::min(lineEnd, p + 1);  // a word wider than the box: break it
-      const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, p, wrap);
-      lines.push_back({p, wrap, extent.x});
-      p = wrap;
-      while (p < lineEnd && *p == ' ')
-        ++p;
-    } while (p < lineEnd);
-    cursor = lineEnd < end ? lineEnd + 1 : end;
+  ImFont* font = font_;
+  bool brokeWord = false;
+  auto layOut = [&] {
+    lines.clear();
+    brokeWord = false;
+    font = size > kLargeTextFrom && largeFont_ != nullptr ? largeFont_ : font_;
+    const float scale = size / font->FontSize;
+    const char* cursor = shown.data();
+    const char* const end = cursor + shown.size();
+    while (cursor < end) {
+      const char* lineEnd = std::find(cursor, end, '\n');
+      const char* p = cursor;
+      do {
+        const char* wrap =
+            r.width > 0.0f ? font->CalcWordWrapPositionA(scale, p, lineEnd, r.width) : lineEnd;
+        if (wrap == p) {  // a word wider than the box: break it
+          wrap = std::min(lineEnd, p + 1);
+          brokeWord = true;
+        } else if (wrap < lineEnd && *wrap != ' ' && *(wrap - 1) != ' ') {
+          brokeWord = true;  // the wrap fell inside a word
+        }
+        const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, p, wrap);
+        if (r.width > 0.0f && extent.x > r.width + 0.5f) brokeWord = true;
+        lines.push_back({p, wrap, extent.x});
+        p = wrap;
+        while (p < lineEnd && *p == ' ')
+          ++p;
+      } while (p < lineEnd);
+      cursor = lineEnd < end ? lineEnd + 1 : end;
+    }
+  };
+  layOut();
+  // A longer translation or a larger text size must not spill out of its box: draw it smaller
+  // until its words fit the width and its lines the height.
+  const float smallest = size * 0.45f;
+  while (size > smallest &&
+         (brokeWord || (lines.size() > 1 && size * static_cast<float>(lines.size()) > r.height))) {
+    size *= 0.92f;
+    layOut();
   }
   const float lineHeight = size;
   const float blockHeight = lineHeight * static_cast<float>(lines.size());
@@ -303,6 +326,7 @@ int UiRenderer::Draw(const UiSystem* ui, int width, int height, float deltaTime,
   ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  ui_ = ui;
   if (ui != nullptr) {
     ui->ForEachElement([&](const UiElementView& view) {
       if (view.image == nullptr && view.text == nullptr && view.selectable == nullptr) return;

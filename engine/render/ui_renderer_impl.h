@@ -41,6 +41,7 @@ class UiRenderer {
   // only the built-in font is at hand.
   ImFont* largeFont_ = nullptr;
   bool backendUp_ = false;
+  const UiSystem* ui_ = nullptr;  // the UI being drawn (its languages and text size)
 };
 
 }  // namespace engine

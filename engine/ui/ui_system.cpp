@@ -50,6 +50,10 @@ void UiSystem::SetScreenSize(int screenWidth, int screenHeight) {
   screenHeight_ = screenHeight;
 }
 
+void UiSystem::SetTextScale(float scale) {
+  textScale_ = std::clamp(scale, 0.5f, 2.0f);
+}
+
 void UiSystem::AddCanvas(Canvas& canvas) {
   RemoveCanvas(canvas);
   canvases_.push_back({Handle<Canvas>(&canvas), nextSequence_++});

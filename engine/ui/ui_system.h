@@ -25,6 +25,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/system.h"
+#include "engine/ui/text_table.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
@@ -54,6 +55,14 @@ class UiSystem : public System {
   void SetScreenSize(int screenWidth, int screenHeight);
   int ScreenWidth() const { return screenWidth_; }
   int ScreenHeight() const { return screenHeight_; }
+
+  // The languages texts are shown in (the renderer shows every UiText through Texts()).
+  TextTable& Texts() { return texts_; }
+  const TextTable& Texts() const { return texts_; }
+  // Every text is drawn this much larger (the player's text size, 0.5..2); a text that would
+  // then leave its box is drawn smaller until it fits.
+  void SetTextScale(float scale);
+  float TextScale() const { return textScale_; }
 
   // Every drawn element (one with an enabled image, text or selectable) in draw order.
   std::vector<UiElementView> VisibleElements() const;
@@ -125,6 +134,8 @@ class UiSystem : public System {
   uint64_t nextSequence_ = 0;
   std::array<Handle<UiSelectable>, kMaxPointers> pointerTargets_{};
   Handle<UiSelectable> focus_;
+  TextTable texts_;
+  float textScale_ = 1.0f;
 };
 
 }  // namespace engine

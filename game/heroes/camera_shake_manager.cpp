@@ -2,6 +2,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "game/core/player_settings.h"
 
 namespace game {
 
@@ -33,7 +34,12 @@ void CameraShakeManager::OnEnable() {
 }
 
 void CameraShakeManager::OnFrame() {
-  if (shakeDuration > 0.0f) {
+  // A player who turned camera shake off sees the camera hold still; the shake's time still runs.
+  const bool shakes = PlayerSettings::Of(GetWorld()).cameraShake;
+  if (shakeDuration > 0.0f && !shakes) {
+    shakeDuration -= GetWorld().GetTime().DeltaTime() * decreaseFactor;
+    camTransform->SetLocalPosition(orignalPos);
+  } else if (shakeDuration > 0.0f) {
     camTransform->SetLocalPosition(orignalPos +
                                    InsideUnitSphere(GetWorld().GetRandom()) * shakeAmount);
     shakeDuration -= GetWorld().GetTime().DeltaTime() * decreaseFactor;

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "game/core/anim_param_manager.h"
+#include "game/core/player_settings.h"
 #include "game/core/rope_manager.h"
 #include "game/core/ui_manager.h"
 #include "packages/character/third_person_camera.h"
@@ -102,7 +103,11 @@ void HeroController::ReadCameraInput() {
   packages::ThirdPersonCamera* camera = FindCamera();
   if (in == nullptr || camera == nullptr) return;
   const engine::VirtualControl& pad = in->Control(kCameraControl);
-  camera->RotateCamera(pad.Horizontal(), pad.Vertical());
+  // The player's camera sensitivity and inverted look (the settings screen).
+  const PlayerSettings settings = PlayerSettings::Of(GetWorld());
+  const float sensitivity = static_cast<float>(settings.cameraSensitivity) / 100.0f;
+  camera->RotateCamera(pad.Horizontal() * sensitivity,
+                       pad.Vertical() * sensitivity * (settings.invertY ? -1.0f : 1.0f));
 }
 
 }  // namespace game

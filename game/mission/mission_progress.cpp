@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "game/core/object_refs.h"
 #include "game/core/ui_manager.h"
@@ -25,6 +26,12 @@ void SetText(GameController& controller, engine::ObjectRef& ref, const std::stri
     return;
   }
   label->text = text;
+}
+
+// `text` in the language the UI shows.
+std::string Translated(const GameController& controller, const std::string& text) {
+  const auto* ui = controller.GetWorld().GetSystem<engine::UiSystem>();
+  return ui != nullptr ? ui->Texts().Translate(text) : text;
 }
 
 // The message of level index `index`, or null (with a warning) when there is none.
@@ -91,7 +98,7 @@ engine::Routine MessageSetup(GameController* controller) {
   }
   const int index = controller->_currentLevel - 1;
   if (const MessageInfo* message = Message(*controller, index)) {
-    SetText(*controller, controller->messageTitle, message->Title);
+    SetText(*controller, controller->messageTitle, message->Title);  // shown translated
   }
   co_await engine::Wait(controller->startingWait);
   controller->StartRoutine(TypeMessage(controller, index));
@@ -100,7 +107,8 @@ engine::Routine MessageSetup(GameController* controller) {
 engine::Routine TypeMessage(GameController* controller, int _level) {
   const MessageInfo* message = Message(*controller, _level);
   if (message == nullptr) co_return;
-  const std::string d = message->Description;  // a copy: it is read across waits
+  // Typed in the player's language: a part of a text has no entry of its own in the tables.
+  const std::string d = Translated(*controller, message->Description);  // read across waits
   controller->currentText.clear();
   const std::size_t n = CharacterCount(d);
   for (std::size_t i = 0; i <= n; ++i) {

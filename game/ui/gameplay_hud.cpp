@@ -367,6 +367,13 @@ void GameplayHud::OnPauseAndResume() {
   }
 }
 
+void GameplayHud::OnSettingsClick() {
+  OnClick();
+  if (engine::Object* panel = Menu(2)) {
+    if (engine::Object* settings = panel->Find("Settings")) settings->SetActive(true);
+  }
+}
+
 void GameplayHud::PauseForBackground() {
   if (isMissionComplete) return;
   // Sound holds too, until the player resumes: nobody hears a level they cannot see.

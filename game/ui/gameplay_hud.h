@@ -90,6 +90,8 @@ class GameplayHud : public engine::Component,
   // panel and stops time and sound, which stay so until the player resumes. Nothing once the
   // level is over.
   void PauseForBackground();
+  // The pause panel's settings button: shows the settings screen over it (its child "Settings").
+  void OnSettingsClick();
   void OnReplayClicked();
   void OnNextClicked();
   void OnHomeClicked();

@@ -44,6 +44,7 @@ const std::map<std::string, VoidOperation, std::less<>>& VoidOperations() {
       {"CreateRope", &GameplayHud::CreateRope},
       {"Eyes", &GameplayHud::Eyes},
       {"OnPauseAndResume", &GameplayHud::OnPauseAndResume},
+      {"OnSettingsClick", &GameplayHud::OnSettingsClick},
       {"OnReplayClicked", &GameplayHud::OnReplayClicked},
       {"OnNextClicked", &GameplayHud::OnNextClicked},
       {"OnHomeClicked", &GameplayHud::OnHomeClicked},

@@ -1,0 +1,42 @@
+#include "game/ui/player_settings_system.h"
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/world.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
+#include "game/core/player_settings.h"
+
+namespace game::ui {
+
+void PlayerSettingsSystem::OnFrameUpdate(float) {
+  Apply();
+}
+
+std::string PlayerSettingsSystem::LanguageFor(const std::string& choice) const {
+  const auto* ui = world_.GetSystem<engine::UiSystem>();
+  if (ui == nullptr) return engine::TextTable::kSourceLanguage;
+  if (choice != "auto" && ui->Texts().Knows(choice)) return choice;
+  const std::string system = SystemLanguage();
+  return ui->Texts().Knows(system) ? system : engine::TextTable::kSourceLanguage;
+}
+
+void PlayerSettingsSystem::Apply() {
+  if (!world_.HasSettings()) return;
+  const PlayerSettings s = PlayerSettings::Read(world_.Settings());
+  if (auto* audio = world_.GetSystem<engine::AudioSystem>()) {
+    audio->SetMusicVolume(static_cast<float>(s.musicVolume) / 100.0f);
+    audio->SetEffectsVolume(static_cast<float>(s.soundVolume) / 100.0f);
+  }
+  if (auto* render = world_.GetSystem<engine::RenderSystem>()) {
+    const GraphicsPreset& preset = s.Graphics();
+    render->Settings().shadows = static_cast<engine::ShadowMode>(preset.shadowMode);
+    render->Settings().renderScale = preset.renderScale;
+  }
+  if (auto* ui = world_.GetSystem<engine::UiSystem>()) {
+    ui->SetTextScale(static_cast<float>(s.textSize) / 100.0f);
+    const std::string language = LanguageFor(s.language);
+    if (ui->Texts().Language() != language) ui->Texts().SetLanguage(language);
+  }
+}
+
+}  // namespace game::ui
