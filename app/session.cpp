@@ -15,6 +15,7 @@
 #include "engine/platform/system_locale.h"
 #include "engine/platform/user_dirs.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/player_settings.h"
 #include "scenes/build_list.h"
 #include "scenes/data_dir.h"
@@ -278,6 +279,20 @@ nlohmann::json Session::Report() const {
   if (const auto* platform = w.GetSystem<engine::PlatformServices>()) {
     r["events"]["urls"] = platform->Urls().OpenedUrls();
     r["foreground"] = platform->App().Foreground();
+  }
+  // The preferences as the systems apply them (the settings screen's effect).
+  nlohmann::json& applied = r["preferences"];
+  if (const auto* ui = w.GetSystem<engine::UiSystem>()) {
+    applied["language"] = ui->Texts().Language();
+    applied["text_scale"] = ui->TextScale();
+  }
+  if (const auto* render = w.GetSystem<engine::RenderSystem>()) {
+    applied["shadows"] = static_cast<int>(render->Settings().shadows);
+    applied["render_scale"] = render->Settings().renderScale;
+  }
+  if (const auto* audio = w.GetSystem<engine::AudioSystem>()) {
+    applied["music_volume"] = audio->MusicVolume();
+    applied["effects_volume"] = audio->EffectsVolume();
   }
   scenes::AddToReport(w, r);
   return r;

@@ -119,4 +119,47 @@ TEST_F(AutomationTest, WindowedRunsKeepToGameTimeAndSaveScreenshotsOnCue) {
   EXPECT_LT(time, 2.0 + 0.25 + 1e-6) << "the run stopped after the frame that reached two seconds";
 }
 
+TEST_F(AutomationTest, SettingsTakeEffectAtOnceAndSurviveARestart) {
+  // From the menu's settings screen: music down two steps, the fast graphics preset, larger text,
+  // German, no camera shake.
+  std::string script = "at 0.5 press OnSettingClick\nat 0.6 release OnSettingClick\n";
+  double at = 1.0;
+  for (const char* button : {"Setting:MusicVolume:-", "Setting:MusicVolume:-",
+                             "Setting:GraphicsQuality:-", "Setting:TextSize:+",
+                             "Setting:Language:+", "Setting:Language:+", "Setting:CameraShake:+"}) {
+    script += "at " + std::to_string(at) + " press " + button + "\nat " +
+              std::to_string(at + 0.05) + " release " + button + "\n";
+    at += 0.1;
+  }
+  const auto r = Run(script, {"--headless", "--scene", "MainMenu", "--seconds", "2.5", "--report",
+                              dir / "changed.json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto changed = Report("changed.json");
+  EXPECT_EQ(changed["menu"]["panel"], "Setting");
+  EXPECT_TRUE(changed["events"]["warnings"].empty()) << changed["events"]["warnings"];
+  const nlohmann::json expected = {{"MusicVolume", 80},
+                                   {"GraphicsQuality", "fast"},
+                                   {"TextSize", 110},
+                                   {"Language", "de"},
+                                   {"CameraShake", 0}};
+  for (const auto& [key, value] : expected.items()) {
+    EXPECT_EQ(changed["settings"][key], value) << key;
+  }
+  const auto& applied = changed["preferences"];
+  EXPECT_NEAR(applied["music_volume"].get<double>(), 0.8, 1e-6);
+  EXPECT_EQ(applied["shadows"], 0) << "the fast preset draws no shadows";
+  EXPECT_NEAR(applied["render_scale"].get<double>(), 0.5, 1e-6);
+  EXPECT_NEAR(applied["text_scale"].get<double>(), 1.1, 1e-6);
+  EXPECT_EQ(applied["language"], "de");
+
+  // The next start, straight into a level, keeps them.
+  const auto again =
+      RunFormshift({"--headless", "--settings-dir", dir / "settings", "--mission", "1", "--level",
+                    "1", "--frames", "2", "--report", dir / "again.json"},
+                   dir);
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  const auto restarted = Report("again.json");
+  EXPECT_EQ(restarted["preferences"], applied);
+}
+
 }  // namespace

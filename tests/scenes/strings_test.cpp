@@ -1,0 +1,117 @@
+// The string tables: every player-facing text of the data and of the settings screen has its
+// German entry, and the system's locale picks the language.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/ui/text_table.h"
+#include "game/core/player_settings.h"
+#include "game/ui/settings_screen.h"
+#include "scenes/data_dir.h"
+#include "support/run_binary.h"
+
+namespace {
+
+bool HasLetters(const std::string& text) {
+  for (unsigned char c : text) {
+    if (std::isalpha(c)) return true;
+  }
+  return false;
+}
+
+// Every UiText's text and every mission message under `json`.
+void CollectTexts(const nlohmann::json& json, std::set<std::string>& texts) {
+  if (json.is_object()) {
+    if (json.value("type", "") == "UiText" && json.contains("text") && json["text"].is_string()) {
+      texts.insert(json["text"].get<std::string>());
+    }
+    for (const char* field : {"Title", "Description"}) {
+      if (json.contains(field) && json[field].is_string()) texts.insert(json[field]);
+    }
+    for (const auto& [key, value] : json.items())
+      CollectTexts(value, texts);
+  } else if (json.is_array()) {
+    for (const auto& value : json)
+      CollectTexts(value, texts);
+  }
+}
+
+engine::TextTable LoadTables() {
+  engine::TextTable table;
+  const std::filesystem::path folder = std::filesystem::path(scenes::DataDir()) / "strings";
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string problem =
+        table.AddLanguage(nlohmann::json::parse(test::ReadFile(entry.path())));
+    EXPECT_EQ(problem, "") << entry.path();
+  }
+  return table;
+}
+
+TEST(StringsTest, GermanHasEveryPlayerFacingText) {
+  const engine::TextTable table = LoadTables();
+  ASSERT_TRUE(table.Knows("de"));
+  std::set<std::string> texts;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(scenes::DataDir())) {
+    if (entry.path().extension() != ".json" || entry.path().parent_path().filename() == "strings") {
+      continue;
+    }
+    CollectTexts(nlohmann::json::parse(test::ReadFile(entry.path())), texts);
+  }
+  for (const auto& option : game::ui::SettingsScreen::Options())
+    texts.insert(option.label);
+  for (const char* word : {"ON", "OFF", "FAST", "BALANCED", "HIGH", "NONE", "AUTOMATIC", "BACK"})
+    texts.insert(word);
+  int missing = 0;
+  for (const std::string& text : texts) {
+    if (!HasLetters(text) || text == "FORMSHIFT" || text == "X" || text == "II") continue;
+    if (table.Find("de", text) == nullptr) {
+      ADD_FAILURE() << "no German for \"" << text << "\"";
+      ++missing;
+    }
+  }
+  EXPECT_EQ(missing, 0);
+}
+
+TEST(StringsTest, TheSystemLocalePicksTheLanguage) {
+  struct Row {
+    const char* lcAll;
+    const char* lang;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {nullptr, "de_DE.UTF-8", "de"}, {nullptr, "en_GB.UTF-8", "en"}, {"fr_FR", "de_DE", "fr"},
+      {nullptr, "C.UTF-8", "en"},     {nullptr, "POSIX", "en"},       {nullptr, nullptr, "en"},
+  };
+  const char* saved[3] = {};
+  std::string keep[3];
+  const char* names[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  for (int i = 0; i < 3; ++i) {
+    if (const char* v = std::getenv(names[i])) keep[i] = v, saved[i] = keep[i].c_str();
+  }
+  for (const Row& row : rows) {
+    unsetenv("LC_MESSAGES");
+    row.lcAll ? setenv("LC_ALL", row.lcAll, 1) : unsetenv("LC_ALL");
+    row.lang ? setenv("LANG", row.lang, 1) : unsetenv("LANG");
+    EXPECT_EQ(game::SystemLanguage(), row.expected) << (row.lang ? row.lang : "(none)");
+  }
+  for (int i = 0; i < 3; ++i) {
+    saved[i] ? setenv(names[i], saved[i], 1) : unsetenv(names[i]);
+  }
+}
+
+TEST(StringsTest, TextsWithoutAnEntryShowAsTheyAre) {
+  engine::TextTable table = LoadTables();
+  table.SetLanguage("de");
+  EXPECT_EQ(table.Translate("PLAY"), "SPIELEN");
+  EXPECT_EQ(table.Translate("01 : 15"), "01 : 15");
+  table.SetLanguage("xx");
+  EXPECT_EQ(table.Language(), "en") << "an unknown language shows the source texts";
+  EXPECT_EQ(table.Translate("PLAY"), "PLAY");
+}
+
+}  // namespace
