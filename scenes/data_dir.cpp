@@ -29,6 +29,7 @@ bool HoldsData(const std::filesystem::path& folder) {
 
 std::vector<std::filesystem::path> DataDirCandidates(const DataDirPlaces& places) {
   std::vector<std::filesystem::path> candidates;
+  if (!places.environment.empty()) candidates.push_back(places.environment);
   if (!places.executable.empty()) {
     if (Inside(places.executable, places.buildDir)) {
       candidates.push_back(places.sourceData);
@@ -38,7 +39,6 @@ std::vector<std::filesystem::path> DataDirCandidates(const DataDirPlaces& places
     }
   }
   if (!places.installData.empty()) candidates.push_back(places.installData);
-  if (!places.environment.empty()) candidates.push_back(places.environment);
   return candidates;
 }
 
@@ -62,8 +62,7 @@ DataDirPlaces ThisBuildsPlaces() {
 }
 
 std::string DataDir() {
-  static const std::string dir = FindDataDir(ThisBuildsPlaces()).string();
-  return dir;
+  return FindDataDir(ThisBuildsPlaces()).string();
 }
 
 }  // namespace scenes

@@ -1,8 +1,8 @@
 // Where the game's data folder is found. In order, the first folder that holds the game's data:
+//   0. $FORMSHIFT_DATA_DIR, when set: an explicit choice (tests point it at a copy of data/);
 //   1. beside the binary: <bin>/../share/formshift as installed (so an installed prefix can be
 //      moved), or the source tree's data/ for a binary inside the build tree it was built in;
-//   2. the install prefix the build was configured with (<prefix>/share/formshift);
-//   3. $FORMSHIFT_DATA_DIR.
+//   2. the install prefix the build was configured with (<prefix>/share/formshift).
 // A folder holds the data when it has levels/levels.json.
 #pragma once
 
@@ -31,7 +31,7 @@ std::filesystem::path FindDataDir(const DataDirPlaces& places);
 // The places of this binary and build.
 DataDirPlaces ThisBuildsPlaces();
 
-// FindDataDir(ThisBuildsPlaces()), found once per process.
+// FindDataDir(ThisBuildsPlaces()).
 std::string DataDir();
 
 }  // namespace scenes

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 
 #include "engine/core/world.h"
 #include "engine/platform/settings_store.h"
@@ -61,20 +60,16 @@ const GraphicsPreset& PlayerSettings::Graphics() const {
   return kGraphicsPresets[1];
 }
 
-std::string SystemLanguage() {
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value == nullptr || *value == '\0') continue;
-    const std::string locale(value);
-    if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) return "en";
-    std::string code;
-    for (char c : locale) {
-      if (!std::isalpha(static_cast<unsigned char>(c)) || code.size() == 2) break;
-      code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return code.size() == 2 ? code : "en";
+std::string LanguageOfLocale(std::string_view locale) {
+  if (locale.empty() || locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) {
+    return "en";
   }
-  return "en";
+  std::string code;
+  for (char c : locale) {
+    if (!std::isalpha(static_cast<unsigned char>(c)) || code.size() == 2) break;
+    code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return code.size() == 2 ? code : "en";
 }
 
 }  // namespace game

@@ -61,9 +61,9 @@ struct PlayerSettings {
   const GraphicsPreset& Graphics() const;
 };
 
-// The language of the system's locale: the first two letters of LC_ALL, LC_MESSAGES or LANG
-// ("de" for "de_DE.UTF-8"), "en" when none is set or it is "C"/"POSIX". A browser build answers
-// with the browser's language instead (the one place that knows the platform).
-std::string SystemLanguage();
+// The language of a locale as the system writes it (engine::AppInfo::Locale, which a browser
+// build fills from the browser's language): its first two letters ("de" for "de_DE.UTF-8" or
+// "de-AT"), "en" when it is empty, "C" or "POSIX".
+std::string LanguageOfLocale(std::string_view locale);
 
 }  // namespace game

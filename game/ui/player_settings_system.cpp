@@ -1,6 +1,7 @@
 #include "game/ui/player_settings_system.h"
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/platform_services.h"
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
@@ -16,7 +17,8 @@ std::string PlayerSettingsSystem::LanguageFor(const std::string& choice) const {
   const auto* ui = world_.GetSystem<engine::UiSystem>();
   if (ui == nullptr) return engine::TextTable::kSourceLanguage;
   if (choice != "auto" && ui->Texts().Knows(choice)) return choice;
-  const std::string system = SystemLanguage();
+  const auto* platform = world_.GetSystem<engine::PlatformServices>();
+  const std::string system = LanguageOfLocale(platform != nullptr ? platform->App().Locale() : "");
   return ui->Texts().Knows(system) ? system : engine::TextTable::kSourceLanguage;
 }
 

@@ -1,4 +1,4 @@
-// Where the binary looks for its data: beside itself first, then the prefix, then the variable.
+// Where the binary looks for its data: the variable when set, beside itself, then the prefix.
 
 #include "scenes/data_dir.h"
 
@@ -19,7 +19,7 @@ scenes::DataDirPlaces Places(const std::string& executable, const std::string& e
           .environment = environment};
 }
 
-TEST(DataDirTest, CandidatesRunBesideTheBinaryThenThePrefixThenTheVariable) {
+TEST(DataDirTest, CandidatesRunFromTheVariableBesideTheBinaryThenThePrefix) {
   struct Row {
     const char* executable;
     const char* environment;
@@ -29,13 +29,13 @@ TEST(DataDirTest, CandidatesRunBesideTheBinaryThenThePrefixThenTheVariable) {
       {"/opt/fs/bin/formshift", "", {"/opt/fs/share/formshift", "/usr/local/share/formshift"}},
       {"/opt/fs/bin/formshift",
        "/mine",
-       {"/opt/fs/share/formshift", "/usr/local/share/formshift", "/mine"}},
+       {"/mine", "/opt/fs/share/formshift", "/usr/local/share/formshift"}},
       {"/src/build/dev/formshift", "", {"/src/data", "/usr/local/share/formshift"}},
       {"/src/build/dev/tests/test_scenes", "", {"/src/data", "/usr/local/share/formshift"}},
       {"/src/build/dev-other/formshift",
        "",
        {"/src/build/share/formshift", "/usr/local/share/formshift"}},
-      {"", "/mine", {"/usr/local/share/formshift", "/mine"}},
+      {"", "/mine", {"/mine", "/usr/local/share/formshift"}},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(scenes::DataDirCandidates(Places(row.executable, row.environment)), row.expected)
@@ -49,7 +49,7 @@ TEST(DataDirTest, TheFirstFolderThatHoldsTheDataWins) {
   test::WriteFile(dir.Path() / "mine" / "levels" / "levels.json", "{}");
   const std::string mine = dir / "mine";
   EXPECT_EQ(scenes::FindDataDir(Places(dir / "bin/formshift", mine)), mine)
-      << "nothing beside the binary or under the prefix: the variable's folder";
+      << "the variable's folder holds the data";
   EXPECT_EQ(scenes::FindDataDir(Places(dir / "bin/formshift")),
             std::filesystem::path(dir / "share/formshift"))
       << "no folder holds it: the first is named";

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -78,29 +77,12 @@ TEST(StringsTest, GermanHasEveryPlayerFacingText) {
 }
 
 TEST(StringsTest, TheSystemLocalePicksTheLanguage) {
-  struct Row {
-    const char* lcAll;
-    const char* lang;
-    const char* expected;
+  const std::pair<const char*, const char*> rows[] = {
+      {"de_DE.UTF-8", "de"}, {"en_GB.UTF-8", "en"}, {"fr-FR", "fr"}, {"de", "de"},
+      {"C.UTF-8", "en"},     {"POSIX", "en"},       {"", "en"},      {"x", "en"},
   };
-  const Row rows[] = {
-      {nullptr, "de_DE.UTF-8", "de"}, {nullptr, "en_GB.UTF-8", "en"}, {"fr_FR", "de_DE", "fr"},
-      {nullptr, "C.UTF-8", "en"},     {nullptr, "POSIX", "en"},       {nullptr, nullptr, "en"},
-  };
-  const char* saved[3] = {};
-  std::string keep[3];
-  const char* names[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-  for (int i = 0; i < 3; ++i) {
-    if (const char* v = std::getenv(names[i])) keep[i] = v, saved[i] = keep[i].c_str();
-  }
-  for (const Row& row : rows) {
-    unsetenv("LC_MESSAGES");
-    row.lcAll ? setenv("LC_ALL", row.lcAll, 1) : unsetenv("LC_ALL");
-    row.lang ? setenv("LANG", row.lang, 1) : unsetenv("LANG");
-    EXPECT_EQ(game::SystemLanguage(), row.expected) << (row.lang ? row.lang : "(none)");
-  }
-  for (int i = 0; i < 3; ++i) {
-    saved[i] ? setenv(names[i], saved[i], 1) : unsetenv(names[i]);
+  for (const auto& [locale, expected] : rows) {
+    EXPECT_EQ(game::LanguageOfLocale(locale), expected) << locale;
   }
 }
 
