@@ -148,6 +148,8 @@ void PlayerManager::SwitchPlayerModel(int currentIndex) {
   hero->GetTransform().SetEulerAngles(playerRotation);
   hero->SetActive(true);
   currentPlayerType = static_cast<PlayerType>(playerIndex);
+  // A rope asked for in the old form is not the new form's to answer (nor the rope hero's later).
+  UiManager::IsRopeCreating = false;
   const FormRow& row = kFormRows[std::clamp(playerIndex, 0, kPlayerTypeCount - 1)];
   if (FormHud* hud = Hud()) {
     hud->SetPlayerUi(row.clown, row.rope, row.robot, row.monster, row.punchKick);

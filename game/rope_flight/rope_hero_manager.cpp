@@ -1,5 +1,7 @@
 #include "game/rope_flight/rope_hero_manager.h"
 
+#include <limits>
+
 #include "engine/animation/animator.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -32,6 +34,11 @@ constexpr engine::Vec3 kRiseOffset{-2.0f, 10.0f, 0.0f};
 constexpr float kMinAlignmentDistance = 1e-4f;
 // A surface normal whose horizontal part is shorter than this gives no way to face it upright.
 constexpr float kMinFacing = 1e-3f;
+// A rise or an approach that has not brought the hero kProgressStep units nearer its goal for
+// kStallSeconds is blocked (a rise target inside a wall, a path into a building): the rise is
+// skipped, the approach ends the flight.
+constexpr float kProgressStep = 0.25f;
+constexpr double kStallSeconds = 0.5;
 
 }  // namespace
 
@@ -86,8 +93,14 @@ void RopeHeroManager::SetValues() {
 }
 
 void RopeHeroManager::StartFly() {
-  if (engine::Animator* animator = GetAnimator())
+  // A flight that starts while the last one's climb still runs leaves the climb behind.
+  UiManager::IsClimbing = false;
+  RopeHeroStateManager::currentRopeState = RopeState::Normal;
+  if (engine::Animator* animator = GetAnimator()) {
+    animator->SetBool(AnimParamManager::IsClimbing, false);
     animator->SetBool(AnimParamManager::IsRopeFly, true);
+  }
+  ResetProgress();
   EnableLimb(playerUtility.leftHand, true);
   EnableLimb(playerUtility.rightHand, true);
 }
@@ -98,12 +111,26 @@ void RopeHeroManager::MoveTowards(const engine::Vec3& to, float speed, float dis
   t.SetPosition(engine::Lerp(t.Position(), to, speed * dt / distance));
 }
 
+void RopeHeroManager::ResetProgress() {
+  bestDistance_ = std::numeric_limits<float>::max();
+  progressAt_ = GetWorld().GetTime().GameTime();
+}
+
+bool RopeHeroManager::Stalled(float distance) {
+  const double now = GetWorld().GetTime().GameTime();
+  if (distance < bestDistance_ - kProgressStep) {
+    bestDistance_ = distance;
+    progressAt_ = now;
+  }
+  return now - progressAt_ > kStallSeconds;
+}
+
 void RopeHeroManager::OnFrame() {
   if (!RopeManager::IsRopeCreated) return;
   engine::Transform& t = GetTransform();
   if (isBeforeFly) {
     const float toRiseTarget = engine::Distance(t.Position(), upPos);
-    if (toRiseTarget > kRiseArrival) {
+    if (toRiseTarget > kRiseArrival && !Stalled(toRiseTarget)) {
       MoveTowards(upPos, moveUpSpeed, toRiseTarget);
       if (engine::Object* building = targetTransform.Get()) {
         _direction = engine::Normalized(building->GetTransform().Position() - t.Position());
@@ -114,9 +141,17 @@ void RopeHeroManager::OnFrame() {
     }
     upPos = engine::Vec3(0.0f);
     isBeforeFly = false;
+    ResetProgress();
   }
 
   const float d = engine::Distance(t.Position(), targetPos);
+  // Held back by something the rope passes through or the hero is pressed against: the flight
+  // ends where the hero is, as it would at a wall, instead of hanging there with the rope on.
+  if (Stalled(d)) {
+    SetupPlayerDirection();
+    EndFly();
+    return;
+  }
   // A chained flight starts without the rise that turns the hero to the building, so its stop ray
   // may point anywhere: reaching the anchor ends the flight too, or the hero would hang there with
   // the rope attached for good.
@@ -165,6 +200,8 @@ void RopeHeroManager::SetupPlayerDirection() {
 
 void RopeHeroManager::EndFly() {
   RopeManager::IsRopeCreated = false;
+  // The request the rope answered is spent: the next rope needs a new press.
+  UiManager::IsRopeCreating = false;
   // StartFly made the hands live for the flight; left on they would strike whatever they touch
   // (a dead enemy again and again) until the next punch switched them off.
   EnableLimb(playerUtility.leftHand, false);

@@ -110,8 +110,14 @@ class RopeHeroManager : public StrikingForm, public RopeHeroActions {
   // Moves the hero towards `to` by `speed` units per second, never past it; `distance` is the
   // distance to `to` before the move (> 0).
   void MoveTowards(const engine::Vec3& to, float speed, float distance);
+  // Progress of the rise or approach towards its goal: Stalled is true once the hero has not come
+  // kProgressStep nearer for kStallSeconds; ResetProgress starts a new phase.
+  void ResetProgress();
+  bool Stalled(float distance);
 
   bool warnedGenerator_ = false;
+  float bestDistance_ = 0.0f;
+  double progressAt_ = 0.0;
 };
 
 }  // namespace game

@@ -144,7 +144,10 @@ void GameplayHud::OnStart() {
 
 void GameplayHud::OnFrame() {
   if (auto* in = GetWorld().GetSystem<engine::InputSystem>()) {
-    if (in->KeyDown(engine::Key::G)) CreateRope();
+    // The rope key is the rope hero's button: in another form it would arm a rope for later.
+    if (in->KeyDown(engine::Key::G) && PlayerManager::currentPlayerType == PlayerType::RopeHero) {
+      CreateRope();
+    }
     const engine::VirtualControl* stick = in->FindControl(uiManagerproperties.joyStick);
     const bool still =
         stick == nullptr || (stick->Horizontal() == 0.0f && stick->Vertical() == 0.0f);

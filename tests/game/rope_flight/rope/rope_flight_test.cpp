@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "game/core/rope_manager.h"
 #include "game/rope_flight/rope/rope_scene.h"
@@ -240,26 +241,85 @@ TEST_F(RopeFlight, AFlightWhoseStopRayMeetsNothingEndsAtTheAnchorFacingTheWall) 
 
 // The hero held just short of a wall, with the request armed from an earlier press and the aim
 // on the wall: each flight ends at once, and the next rope follows without a press.
-TEST_F(RopeFlight, ArmedRequestChainsTheNextRopeUntilTheAimMeetsSomethingElse) {
+TEST_F(RopeFlight, AFlightsEndSpendsTheRequestSoNoRopeFollowsWithoutAPress) {
   Tower();
   Hold(Aim()->point + Vec3(0, -0.5f, -1.0f));
   Step();
   UiManager::IsRopeCreating = true;
   Step();
   EXPECT_EQ(Markers(), 1);
-  EXPECT_FALSE(hero->isBeforeFly) << "only a press prepares a rise";
-  Step();
-  EXPECT_EQ(Markers(), 2) << "a second rope attaches the frame after the flight ends";
-
-  engine::Object& sign = AddBox("Sign", "Untagged", {0, 2.5f, 0.5f}, {6, 2, 0.2f});
-  Step();
-  EXPECT_FALSE(UiManager::IsRopeCreating) << "a first hit that is not a building drops it";
-  world.DestroyNow(sign);
-  physics->SyncTransforms();
-  const int markers = Markers();
-  Steps(5);
-  EXPECT_EQ(Markers(), markers) << "no rope without a new press";
+  EXPECT_FALSE(RopeManager::IsRopeCreated) << "the hero was at the wall: the flight is over";
+  EXPECT_FALSE(UiManager::IsRopeCreating) << "the flight's end spends the request";
+  Steps(30);
+  EXPECT_EQ(Markers(), 1) << "the aim still meets the building, but nobody pressed";
 }
+
+TEST_F(RopeFlight, ARequestNoBuildingAnswersLapsesAfterItsLifetime) {
+  camera->GetTransform().SetEulerAngles({-80, 0, 0});  // the aim meets nothing
+  UiManager::IsRopeCreating = true;
+  hero->CreateRope();
+  const int lapsed = StepUntil([] { return !UiManager::IsRopeCreating; }, 200);
+  EXPECT_NEAR(static_cast<float>(lapsed) * 0.02f, game::RopeGenerator::kRequestLifetime, 0.05f);
+  camera->GetTransform().SetEulerAngles({0, 0, 0});
+  Tower();
+  Steps(5);
+  EXPECT_EQ(Markers(), 0) << "the camera swinging onto a building later fires nothing";
+}
+
+TEST_F(RopeFlight, ASwitchToAnotherFormDropsThePendingRequest) {
+  camera->GetTransform().SetEulerAngles({-80, 0, 0});
+  engine::Object& rosterObject = world.CreateObject("Roster");
+  auto& roster = rosterObject.AddComponent<game::PlayerManager>();
+  roster.players.resize(2);
+  roster.players[1].object = heroObject;
+  UiManager::IsRopeCreating = true;
+  roster.SwitchPlayerModel(1);
+  EXPECT_FALSE(UiManager::IsRopeCreating);
+}
+
+// Flights that something holds back: each ends with the rope let go and the flags cleared, in
+// about the time its travel needs, never hanging in the air for good.
+struct BlockedRow {
+  const char* name;
+  Vec3 start;                    // where the hero stands when the rope is pressed
+  std::vector<Vec3> boxCenters;  // "Building" boxes, with the sizes below
+  std::vector<Vec3> boxSizes;
+  int frameLimit;  // the flight's travel and a little more
+};
+
+class BlockedFlights : public RopeFlight, public testing::WithParamInterface<BlockedRow> {};
+
+TEST_P(BlockedFlights, EndWithTheFlagsCleared) {
+  const BlockedRow& row = GetParam();
+  Tower();
+  for (std::size_t i = 0; i < row.boxCenters.size(); ++i) {
+    AddBox("Block", "Building", row.boxCenters[i], row.boxSizes[i]);
+  }
+  game::ui::UiManager& hud = Hud();
+  heroObject->GetTransform().SetPosition(row.start);
+  camera->GetTransform().SetPosition(row.start + Vec3(0, 2, -2));
+  Steps(3);
+  hud.CreateRope();
+  Step();
+  ASSERT_TRUE(RopeManager::IsRopeCreated) << "the rope attaches to the tower";
+  const int frames = StepUntil([] { return !RopeManager::IsRopeCreated; }, row.frameLimit);
+  EXPECT_LE(frames, row.frameLimit) << "the flight ends";
+  EXPECT_FALSE(UiManager::IsRopeCreating);
+  EXPECT_FALSE(line->Enabled());
+  Steps(100);
+  EXPECT_EQ(Markers(), 1) << "and no rope follows unasked";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BlockedFlights,
+    testing::Values(
+        // The rise target, 2 units west and 10 up, lies inside a wall the hero stands against.
+        BlockedRow{"RiseIntoAWall", {1.6f, 0, 0}, {{-0.5f, 10, 0}}, {{3, 20, 3}}, 400},
+        // A block between the hero and the anchor: the hero is pressed against it.
+        BlockedRow{"PathThroughABuilding", {0, 0, -4}, {{0, 18, 4}}, {{40, 24, 6}}, 260},
+        // Nothing in the way: the rope at the camera's aim, the flight to it.
+        BlockedRow{"DefaultAim", {0, 0, 0}, {}, {}, 300}),
+    gametest::RowName{});
 
 TEST_F(RopeFlight, AimCrossingSomethingElseDuringAFlightEndsTheChain) {
   Tower();
