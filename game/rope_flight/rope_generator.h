@@ -33,7 +33,7 @@ class RopeGenerator : public engine::Component {
  public:
   static constexpr float kAimViewportX = 0.7f;
   static constexpr float kAimViewportY = 0.7f;
-  static constexpr float kAimDistance = 200.0f;  // units
+  static constexpr float kAimDistance = 200.0f;    // units
   static constexpr float kRequestLifetime = 1.5f;  // seconds a press waits for a building
 
   engine::ObjectRef ropeHeroManager;  // object carrying the RopeHeroManager

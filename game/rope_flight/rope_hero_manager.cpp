@@ -1,5 +1,6 @@
 #include "game/rope_flight/rope_hero_manager.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/animation/animator.h"
@@ -12,8 +13,10 @@
 #include "game/core/object_refs.h"
 #include "game/core/rope_manager.h"
 #include "game/core/ui_manager.h"
+#include "game/rope_flight/rope_climb.h"
 #include "game/rope_flight/rope_generator.h"
 #include "game/rope_flight/rope_hero_state_manager.h"
+#include "packages/character/third_person_camera.h"
 
 namespace game {
 
@@ -39,6 +42,12 @@ constexpr float kMinFacing = 1e-3f;
 // skipped, the approach ends the flight.
 constexpr float kProgressStep = 0.25f;
 constexpr double kStallSeconds = 0.5;
+// The follow camera's pitch while the rope hero is in play (degrees, negative looks up): the
+// caster's aim, above the screen's centre, then climbs about 20 degrees, so near buildings are hit
+// high up and the rope can be put on a roof's edge instead of a wall's foot far down the street.
+constexpr float kAimPitch = -6.0f;
+// The climbing animation's state, played again while the wall goes on above the hero.
+constexpr const char* kClimbState = "Climb";
 
 }  // namespace
 
@@ -59,6 +68,22 @@ void RopeHeroManager::OnCreate() {
 
 void RopeHeroManager::OnStart() {
   DisableAllLimbs();
+}
+
+void RopeHeroManager::OnEnable() {
+  auto* camera = GetWorld().FindComponent<packages::ThirdPersonCamera>();
+  if (camera == nullptr) return;
+  camera_ = camera;
+  pitchBefore_ = camera->mouseY;
+  camera->mouseY = std::min(camera->mouseY, kAimPitch);
+}
+
+void RopeHeroManager::OnDisable() {
+  // The next form looks where the view looked before the rope hero lifted it.
+  if (packages::ThirdPersonCamera* camera = camera_.Get()) {
+    if (pitchBefore_) camera->mouseY = *pitchBefore_;
+  }
+  pitchBefore_.reset();
 }
 
 engine::Animator* RopeHeroManager::GetAnimator() {
@@ -101,6 +126,7 @@ void RopeHeroManager::StartFly() {
     animator->SetBool(AnimParamManager::IsRopeFly, true);
   }
   ResetProgress();
+  EndClimbOnto();
   EnableLimb(playerUtility.leftHand, true);
   EnableLimb(playerUtility.rightHand, true);
 }
@@ -126,6 +152,7 @@ bool RopeHeroManager::Stalled(float distance) {
 }
 
 void RopeHeroManager::OnFrame() {
+  if (climb_.Active()) ClimbOnto();
   if (!RopeManager::IsRopeCreated) return;
   engine::Transform& t = GetTransform();
   if (isBeforeFly) {
@@ -218,9 +245,50 @@ void RopeHeroManager::OnEndFly() {
   }
   UiManager::IsClimbing = true;
   RopeHeroStateManager::currentRopeState = RopeState::Climbing;
+  StartClimbOnto();
+}
+
+bool RopeHeroManager::StartClimbOnto() {
+  auto* physics = GetWorld().GetSystem<engine::PhysicsWorld>();
+  if (physics == nullptr) return false;
+  const auto top = RopeClimb::FindTop(*physics, GetObject());
+  if (!top) return false;
+  climb_.Start(GetTransform().Position(), *top);
+  // The climb places the hero itself; the animation's own lift would carry it past the top.
+  if (engine::Animator* animator = GetAnimator()) {
+    if (!rootMotionBefore_) rootMotionBefore_ = animator->applyRootMotion;
+    animator->applyRootMotion = false;
+  }
+  return true;
+}
+
+void RopeHeroManager::ClimbOnto() {
+  GetTransform().SetPosition(climb_.Step(GetWorld().GetTime().DeltaTime()));
+  if (engine::Body* body = GetBody()) body->SetVelocity(engine::Vec3(0.0f));
+}
+
+void RopeHeroManager::EndClimbOnto() {
+  climb_.Stop();
+  if (!rootMotionBefore_) return;
+  if (engine::Animator* animator = GetAnimator()) animator->applyRootMotion = *rootMotionBefore_;
+  rootMotionBefore_.reset();
+}
+
+bool RopeHeroManager::ClimbOn() {
+  if (RopeHeroStateManager::currentRopeState != RopeState::Climbing || climb_.Active()) {
+    return false;
+  }
+  auto* physics = GetWorld().GetSystem<engine::PhysicsWorld>();
+  if (physics == nullptr) return false;
+  if (!StartClimbOnto() && !RopeClimb::WallAhead(*physics, GetObject())) return false;
+  if (engine::Animator* animator = GetAnimator()) animator->Play(kClimbState);
+  return true;
 }
 
 void RopeHeroManager::OnEndClimb() {
+  // The wall goes on above, or its top has come within reach: the climb goes on.
+  if (ClimbOn()) return;
+  EndClimbOnto();
   if (engine::Animator* animator = GetAnimator()) {
     animator->SetBool(AnimParamManager::IsClimbing, false);
   }

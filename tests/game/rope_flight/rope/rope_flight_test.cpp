@@ -92,20 +92,46 @@ TEST_F(RopeFlight, RopeButtonRisesFliesToTheAnchorAndClimbs) {
   // The alignment ray met the tower's front face (normal -Z): the hero looks into it, along +Z.
   EXPECT_LT(engine::Angle(heroObject->GetTransform().Rotation(), engine::kIdentity), 0.05f);
 
-  // The caster would chain a new rope at the same aim point: take the aim off the building.
-  camera->GetTransform().SetEulerAngles({-80, 0, 0});
+  // The tower's top is far above: the climbing animation climbs on at its end.
   const float climbFrom = HeroPosition().y;
-  const int climb = StepUntil([&] { return !UiManager::IsClimbing; }, 120);
-  EXPECT_GE(climb, 70) << "the climbing animation's end event ends the climb";
-  EXPECT_LE(climb, 90);
+  Steps(90);
+  EXPECT_TRUE(UiManager::IsClimbing) << "the wall goes on above the hero";
+  EXPECT_TRUE(animator->GetBool("IsClimbing"));
   EXPECT_GT(HeroPosition().y - climbFrom, 2.0f) << "the climbing animation moves the hero up";
-  EXPECT_FALSE(animator->GetBool("IsClimbing"));
-  EXPECT_EQ(game::RopeHeroStateManager::currentRopeState, RopeState::EndClimb);
-  RunUntil(world.GetTime().GameTime() + 0.9);
-  EXPECT_EQ(game::RopeHeroStateManager::currentRopeState, RopeState::EndClimb);
-  RunUntil(world.GetTime().GameTime() + 0.2);
-  EXPECT_EQ(game::RopeHeroStateManager::currentRopeState, RopeState::Normal);
 }
+
+// A climb whose wall top is within reach ends on the top; one whose top is higher climbs on until
+// the top comes within reach. The hero hangs at the wall's face (z = 3) facing it.
+struct ClimbRow {
+  const char* name;
+  float wallHeight;
+  int frameLimit;
+};
+
+class RoofClimb : public RopeFlight, public testing::WithParamInterface<ClimbRow> {};
+
+TEST_P(RoofClimb, EndsStandingOnTheRoof) {
+  const ClimbRow& row = GetParam();
+  AddBox("Block", "Building", {100, row.wallHeight * 0.5f, 5}, {10, row.wallHeight, 4});
+  camera->GetTransform().SetEulerAngles({-80, 0, 0});
+  Hold({100, 2, 2.5f});
+  heroObject->GetTransform().SetEulerAngles({0, 0, 0});
+  Step();
+  hero->OnEndFly();
+  const int frames = StepUntil([] { return !UiManager::IsClimbing; }, row.frameLimit);
+  ASSERT_LE(frames, row.frameLimit) << "the climb ends";
+  EXPECT_NEAR(HeroPosition().y, row.wallHeight, 0.2f) << "on the top";
+  EXPECT_GT(HeroPosition().z, 3.2f) << "over the edge";
+  RunUntil(world.GetTime().GameTime() + 1.5);
+  EXPECT_NEAR(HeroPosition().y, row.wallHeight, 0.2f) << "and stays there";
+  EXPECT_EQ(game::RopeHeroStateManager::currentRopeState, RopeState::Normal);
+  EXPECT_FALSE(animator->GetBool("IsClimbing"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RoofClimb,
+                         testing::Values(ClimbRow{"TopWithinReach", 5.0f, 100},
+                                         ClimbRow{"TopFarAboveClimbsOn", 14.0f, 700}),
+                         gametest::RowName{});
 
 TEST_F(RopeFlight, RequestWithNoBuildingUnderTheAimWaitsWhereTheHeroStands) {
   Steps(5);
@@ -295,7 +321,7 @@ TEST_P(BlockedFlights, EndWithTheFlagsCleared) {
   for (std::size_t i = 0; i < row.boxCenters.size(); ++i) {
     AddBox("Block", "Building", row.boxCenters[i], row.boxSizes[i]);
   }
-  game::ui::UiManager& hud = Hud();
+  game::ui::GameplayHud& hud = Hud();
   heroObject->GetTransform().SetPosition(row.start);
   camera->GetTransform().SetPosition(row.start + Vec3(0, 2, -2));
   Steps(3);
