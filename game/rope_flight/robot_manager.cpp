@@ -9,9 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 #include "game/core/anim_param_manager.h"
-#include "game/core/component_names.h"
 #include "game/core/object_refs.h"
-#include "game/core/tag_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/rope_flight/flying_manager.h"
 
@@ -19,10 +17,10 @@ namespace game {
 
 namespace {
 
-bool IsLandingGround(const engine::Object& object) {
-  return object.CompareTag(TagManager::Floor) || object.CompareTag(TagManager::Roof) ||
-         object.CompareTag(ComponentNames::RoadTag) || object.CompareTag(TagManager::Car);
-}
+// Sinking this much slower than kSinkSpeed for kRestSeconds means the robot rests on something:
+// the edge of a roof, a prop its ground ray passes beside.
+constexpr float kRestStep = 0.1f;
+constexpr double kRestSeconds = 0.3;
 
 // The component on the object `ref` names (this object when the reference is empty), warning
 // once through `warned` when there is none.
@@ -99,6 +97,7 @@ engine::Routine RobotManager::SetPosWait() {
 }
 
 void RobotManager::OnNormalFlyLand() {
+  restTracked_ = false;
   SetFlying(false);
   isFirstFly = false;
   isNormalFly = false;
@@ -134,7 +133,19 @@ bool RobotManager::GroundBelow() {
   }
   engine::Object& ground = hit->collider->GetObject();
   hitInfo = GroundHit{hit->point, hit->normal, hit->distance, &ground};
-  return IsLandingGround(ground);
+  // Whatever the robot comes down on bears it: a floor, a roof, a car, a concrete block.
+  return !hit->collider->IsTrigger();
+}
+
+bool RobotManager::Resting() {
+  const float y = GetTransform().Position().y;
+  const double now = GetWorld().GetTime().GameTime();
+  if (!restTracked_ || y < restY_ - kRestStep) {
+    restTracked_ = true;
+    restY_ = y;
+    restSince_ = now;
+  }
+  return now - restSince_ > kRestSeconds;
 }
 
 void RobotManager::OnPhysicsStep() {
@@ -156,7 +167,9 @@ void RobotManager::OnPhysicsStep() {
     MoveBy(engine::kUp * kClimbSpeed);
   } else if (isNormalFlying && isUpBeforeFly) {
     MoveBy(-engine::kUp * kSinkSpeed);
-    if (GroundBelow()) OnNormalFlyLand();
+    if (GroundBelow() || Resting()) OnNormalFlyLand();
+  } else {
+    restTracked_ = false;
   }
 }
 
