@@ -4,6 +4,8 @@
 // there is none.
 #pragma once
 
+#include "engine/core/object.h"
+
 namespace game {
 
 class HitTarget {
@@ -12,6 +14,20 @@ class HitTarget {
 
   // Damage from a hero's hit, a blast or a bullet, with the hit's reaction and effect.
   virtual void GetHit(float _damage) = 0;
+  // False once the target is dead: a blow then lands on nothing (no damage, sound or effect).
+  virtual bool TakesHits() const { return true; }
 };
+
+// The target a blow at `object` strikes, or null when it has none or it takes no more hits.
+inline HitTarget* LiveHitTarget(engine::Object& object) {
+  auto* target = object.GetComponent<HitTarget>();
+  return target != nullptr && target->TakesHits() ? target : nullptr;
+}
+
+// Whether a blow at an object tagged "Enemy" counts: not when it strikes a dead enemy.
+inline bool StrikesEnemy(engine::Object& object) {
+  const auto* target = object.GetComponent<HitTarget>();
+  return target == nullptr || target->TakesHits();
+}
 
 }  // namespace game

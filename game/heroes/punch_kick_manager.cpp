@@ -17,9 +17,9 @@ void PunchKickManager::Fields(engine::FieldVisitor& fields) {
 
 void PunchKickManager::OnCollisionBegin(const engine::Collision& collision) {
   engine::Object& object = collision.collider.GetObject();
-  if (!object.CompareTag(TagManager::Enemy)) return;
+  if (!object.CompareTag(TagManager::Enemy) || !StrikesEnemy(object)) return;
   PlayHeroSound(*this, audioManager, ComponentNames::PunchSound);
-  if (auto* fsm = object.GetComponent<HitTarget>()) fsm->GetHit(damageAmount);
+  if (auto* fsm = LiveHitTarget(object)) fsm->GetHit(damageAmount);
 }
 
 }  // namespace game

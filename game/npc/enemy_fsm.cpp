@@ -253,6 +253,7 @@ void EnemyFSM::JumpAttack() {
 
 void EnemyFSM::Die() {
   alive = false;
+  dead_ = true;
   // A blow cut short by death never reaches its disabling event: a corpse must not keep hurting.
   Limbs().SetAll(false);
   if (engine::NavAgent* a = agent.Get()) a->SetStopped(true);

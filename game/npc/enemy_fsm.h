@@ -152,8 +152,9 @@ class EnemyFSM : public engine::Component, public EnemySpawnSetup, public HitTar
   // Damage from hero hits, explosions and bullets. Works on a dead enemy too (effects and
   // reactions) without a second kill.
   void GetHit(float _damage) override;
+  // False once the enemy's Die step has run.
+  bool TakesHits() const override;
   void OnGetHitEffect();
-  engine::Routine OnGetHitEffectWait(engine::Handle<engine::Object> _temp);
 
   void OnRightHandEnable();
   void OnRightHandDisable();
@@ -182,6 +183,7 @@ class EnemyFSM : public engine::Component, public EnemySpawnSetup, public HitTar
 
   engine::Handle<engine::Component> _gameController;
   bool isFirstJump = false;
+  bool dead_ = false;  // the Die step has run: no more hits
 };
 
 }  // namespace game

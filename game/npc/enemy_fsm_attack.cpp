@@ -137,7 +137,13 @@ void EnemyFSM::OnCheckForPlayerOrEnemy(engine::Object& _gameObject) {
   }
 }
 
+bool EnemyFSM::TakesHits() const {
+  return !dead_;
+}
+
 void EnemyFSM::GetHit(float _damage) {
+  // A dead body takes no more hits: no damage, reaction, effect or second death.
+  if (dead_) return;
   fsmSettings.totalHealth -= _damage;
   if (engine::Collider* bat = ColliderOf(fsmSettings.batCollider)) bat->SetEnabled(false);
   OnGetHitEffect();
@@ -155,16 +161,9 @@ void EnemyFSM::OnGetHitEffect() {
   engine::Object* place = explosionSettings.hitEffectSP.Get();
   const engine::Vec3 at =
       place != nullptr ? place->GetTransform().Position() : GetTransform().Position();
-  // The effect's removal is the wait routine's, not a timed destruction.
-  if (engine::Object* effect =
-          ShowEffect(explosionSettings.hitEffects.front(), at, engine::kIdentity, 0.0f)) {
-    StartRoutine(OnGetHitEffectWait(effect));
-  }
-}
-
-engine::Routine EnemyFSM::OnGetHitEffectWait(engine::Handle<engine::Object> _temp) {
-  co_await engine::Wait(kHitEffectLifetime);
-  if (engine::Object* effect = _temp.Get()) GetWorld().Destroy(*effect);
+  // The world removes the effect: a wait of this body's own would die with the body, and an
+  // effect started in its last moments would then stay for good.
+  ShowEffect(explosionSettings.hitEffects.front(), at, engine::kIdentity, kHitEffectLifetime);
 }
 
 engine::Object* EnemyFSM::ShowEffect(const std::string& templateName, const engine::Vec3& position,
