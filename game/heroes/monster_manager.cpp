@@ -33,10 +33,11 @@ constexpr float kFloorCrackLift = 0.04f;
 // units) during the jump and after it; the routine's waits (s).
 constexpr float kSuperJumpTimer = 3.0f;
 constexpr float kSuperJumpHeight = 5.0f;
-constexpr float kJumpCameraDistance = 5.0f;
-constexpr float kJumpCameraHeight = 2.0f;
-constexpr float kRestCameraDistance = 3.0f;
-constexpr float kRestCameraHeight = 1.4f;
+// The jump's view is the standing view pulled back and up by these factors (a 3 / 1.4 view
+// becomes 5 / 2), so a form of any size keeps itself in frame; afterwards the view the monster
+// had before the jump comes back.
+constexpr float kJumpCameraDistanceFactor = 5.0f / 3.0f;
+constexpr float kJumpCameraHeightFactor = 2.0f / 1.4f;
 constexpr double kSuperJumpAirSeconds = 4.0;
 constexpr double kSuperJumpLandSeconds = 0.5;
 constexpr double kSuperJumpSettleSeconds = 1.0;
@@ -277,12 +278,20 @@ void MonsterManager::On_Kick(int index, bool isKick) {
 void MonsterManager::OnSuperJump(bool isSuperJump) {
   PlaySound(SoundNameManager::SuperJump);
   HeroController* controller = Controller();
+  packages::ThirdPersonCamera* camera = Camera();
+  // What the jump changes is kept by the first of overlapping jumps and given back by the last.
+  if (superJumps_++ == 0) {
+    if (controller != nullptr) ordinaryJump_ = {controller->jumpTimer, controller->jumpHeight};
+    if (camera != nullptr) restView_ = {camera->defaultDistance, camera->height};
+  }
   if (controller != nullptr) {
-    // Not restored afterwards: every later jump of the monster keeps these.
     controller->jumpTimer = kSuperJumpTimer;
     controller->jumpHeight = kSuperJumpHeight;
   }
-  SetCameraView(kJumpCameraDistance, kJumpCameraHeight);
+  if (restView_) {
+    SetCameraView(restView_->first * kJumpCameraDistanceFactor,
+                  restView_->second * kJumpCameraHeightFactor);
+  }
   if (UiManager::IsPick) {
     SetAnimLayerWeight(kCarryJumpLayer, 1.0f);
     if (controller != nullptr) controller->SJump();
@@ -299,8 +308,17 @@ engine::Routine MonsterManager::SuperJumpWait(bool _isSuperJump) {
   co_await engine::Wait(kSuperJumpLandSeconds);
   StartShake(kSuperJumpLandingShake);
   if (UiManager::IsPick) SetAnimLayerWeight(kCarryJumpLayer, 0.0f);
+  // Landed: the ordinary jump is the ordinary jump again.
+  HeroController* controller = Controller();
+  if (superJumps_ == 1 && controller != nullptr && ordinaryJump_) {
+    controller->jumpTimer = ordinaryJump_->first;
+    controller->jumpHeight = ordinaryJump_->second;
+  }
   co_await engine::Wait(kSuperJumpSettleSeconds);
-  SetCameraView(kRestCameraDistance, kRestCameraHeight);
+  if (--superJumps_ > 0) co_return;
+  if (restView_) SetCameraView(restView_->first, restView_->second);
+  restView_.reset();
+  ordinaryJump_.reset();
 }
 
 void MonsterManager::OnFastMove() {

@@ -84,6 +84,21 @@ void PlayerManager::ChangePlayer() {
   currentPlayerType = static_cast<PlayerType>(playerIndex);
   if (engine::Object* follower = Follower()) follower->SetParent(hero, true);
   anim = hero->GetComponent<engine::Animator>();
+  // The starting form sees the level through its own camera entry from the first frame, not the
+  // follow camera's built-in view until the first switch.
+  if (const CameraSettings* entry = CameraEntry(playerIndex)) {
+    if (auto* camera = Camera()) {
+      camera->defaultDistance = entry->distance;
+      camera->height = entry->height;
+      camera->currentDistance = entry->distance;
+    }
+  }
+}
+
+const PlayerManager::CameraSettings* PlayerManager::CameraEntry(int index) const {
+  const FormRow& row = kFormRows[std::clamp(index, 0, kPlayerTypeCount - 1)];
+  if (row.cameraEntry >= static_cast<int>(cameraSettings.size())) return nullptr;
+  return &cameraSettings[static_cast<std::size_t>(row.cameraEntry)];
 }
 
 void PlayerManager::DisablePlayer() {
@@ -154,9 +169,8 @@ void PlayerManager::SwitchPlayerModel(int currentIndex) {
   if (FormHud* hud = Hud()) {
     hud->SetPlayerUi(row.clown, row.rope, row.robot, row.monster, row.punchKick);
   }
-  if (row.cameraEntry < static_cast<int>(cameraSettings.size())) {
-    const CameraSettings& entry = cameraSettings[static_cast<std::size_t>(row.cameraEntry)];
-    StartRoutine(SetUpCamera(entry.distance, entry.height));
+  if (const CameraSettings* entry = CameraEntry(playerIndex)) {
+    StartRoutine(SetUpCamera(entry->distance, entry->height));
   }
   anim = hero->GetComponent<engine::Animator>();
 }
