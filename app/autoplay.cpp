@@ -41,8 +41,6 @@ constexpr double kLeavePatience = 3.0;    // seconds between taps on next or rep
 // Forms are switched only with no enemy nearer than this (m, along the way): a switch takes half
 // a second in which the hero cannot strike.
 constexpr float kSwitchClearance = 8.0f;
-// A walking form hands over to a fighting one once an enemy is this near (m, along the way).
-constexpr float kHandOver = 16.0f;
 constexpr double kSwitchRetry = 1.0;     // seconds before asking again for a refused switch
 constexpr double kSwitchPatience = 0.3;  // seconds to wait for the form buttons to show
 // Headway: the hero counts as blocked once it has moved less than kHeadway (m) in kBlockedAfter
@@ -226,19 +224,10 @@ bool Autoplay::SwitchForm(engine::World& world, engine::VirtualControl& stick, f
   auto* roster = roster_.Get();
   const int forms = static_cast<int>(roster->players.size());
   if (forms < 2) return false;
-  // The monster's strikes come slower than the enemies' own: it walks a stretch and hands over
-  // to the next form before the fight, and is passed over when the next fight is already near.
-  const auto walker = [](int form) { return form == static_cast<int>(game::PlayerType::Monster); };
-  const auto next = [&](int form) {
-    form = (form + 1) % forms;
-    return walker(form) && nearestEnemy < kHandOver ? (form + 1) % forms : form;
-  };
+  // Every form fights: after each kill the next one in the roster takes over.
   const int kills = game::GameController::enemiesKilled;
-  if (kills > killsSeen_) wantedForm_ = next(roster->playerIndex);
+  if (kills > killsSeen_) wantedForm_ = (roster->playerIndex + 1) % forms;
   killsSeen_ = kills;
-  if (walker(roster->playerIndex) && nearestEnemy < kHandOver && wantedForm_ < 0) {
-    wantedForm_ = next(roster->playerIndex);
-  }
   if (wantedForm_ < 0 || wantedForm_ == roster->playerIndex) {
     wantedForm_ = -1;
     return false;
