@@ -58,7 +58,8 @@ namespace {
 bool OverridesBody(FigureAction action) {
   return action == FigureAction::Punch || action == FigureAction::Kick ||
          action == FigureAction::Throw || action == FigureAction::Hit ||
-         action == FigureAction::Aim;
+         action == FigureAction::Aim || action == FigureAction::Lift ||
+         action == FigureAction::Hold;
 }
 
 }  // namespace

@@ -42,6 +42,11 @@ constexpr double kSuperJumpAirSeconds = 4.0;
 constexpr double kSuperJumpLandSeconds = 0.5;
 constexpr double kSuperJumpSettleSeconds = 1.0;
 
+// While the monster holds something over its head the view rises and draws back by this much
+// (scene units), so the street ahead stays in sight under the load.
+constexpr float kHoldCameraLift = 1.6f;
+constexpr float kHoldCameraPullBack = 1.5f;
+
 // The pick and throw timing (s).
 constexpr double kPickingSeconds = 0.5;
 constexpr double kThrowReleaseSeconds = 0.45;
@@ -345,8 +350,24 @@ void MonsterManager::SetupFastMoveValues(float _walkSpeed, float _runSpeed, floa
   if (engine::Animator* animator = GetAnimator()) animator->speed = _animSpeed;
 }
 
+void MonsterManager::LiftView(bool holding) {
+  if (holding == viewLifted_) return;
+  viewLifted_ = holding;
+  const float sign = holding ? 1.0f : -1.0f;
+  if (packages::ThirdPersonCamera* camera = Camera()) {
+    camera->height += sign * kHoldCameraLift;
+    camera->defaultDistance += sign * kHoldCameraPullBack;
+  }
+  // A super jump under way gives back the view it found: the lift goes with it.
+  if (restView_) {
+    restView_->first += sign * kHoldCameraPullBack;
+    restView_->second += sign * kHoldCameraLift;
+  }
+}
+
 void MonsterManager::OnPick_Object(bool isPicking) {
   UiManager::IsPick = true;
+  LiftView(true);
   SetAnimLayerWeight(kUpperLayer, 1.0f);
   SetAnimBool(AnimParamManager::IsPicking, isPicking);
   StartRoutine(OnPick_Wait());
@@ -369,6 +390,7 @@ void MonsterManager::SetThrowUi() {
 
 void MonsterManager::OnThrow_Object(bool isThrowing) {
   UiManager::IsPick = false;
+  LiftView(false);
   PlaySound(SoundNameManager::ThrowItem);
   SetAnimBool(AnimParamManager::IsThrowing, isThrowing);
   StartRoutine(Throw_Wait());

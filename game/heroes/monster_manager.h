@@ -157,12 +157,15 @@ class MonsterManager : public StrikingForm, public MonsterActions {
   void SetAnimBool(const char* name, bool value);
   void SetAnimLayerWeight(int layer, float weight);
   void SetCameraView(float distance, float height);
+  // Raises the view for a load over the head (kHoldCameraLift), or lowers it again.
+  void LiftView(bool holding);
   void WarnMissing(const std::string& what);
 
   std::set<std::string> warned_;
   // Super jumps under way, and what the first of them changed: the controller's jump timer and
   // height, the camera's distance and height.
   int superJumps_ = 0;
+  bool viewLifted_ = false;
   std::optional<std::pair<float, float>> ordinaryJump_;
   std::optional<std::pair<float, float>> restView_;
 };
