@@ -138,7 +138,7 @@ void Autoplay::Fight(engine::World& world) {
   const engine::Vec3 from = hero->Position();
   // The nearest living enemy by the way a player walks there: along the streets, around the
   // buildings. Without a mesh (or when an end is off it) the straight line stands in.
-  const auto* navigation = world.GetSystem<engine::NavigationSystem>();
+  const auto* navigation = straight_ ? nullptr : world.GetSystem<engine::NavigationSystem>();
   const game::EnemyFSM* target = nullptr;
   engine::NavPath route;
   float best = std::numeric_limits<float>::max();

@@ -79,6 +79,9 @@ void Build(GameplayLoad& load, engine::World& world) {
   camera.AddComponent<engine::Camera>().minHorizontalFieldOfView = 60.0f;
   camera.AddComponent<engine::AudioListener>();
   auto& follow = camera.AddComponent<packages::ThirdPersonCamera>();
+  // In the open street the camera stands back and up, so the hero no longer hides the enemy.
+  follow.openDistanceBonus = 1.0f;
+  follow.openHeightBonus = 0.45f;
   // The rope hero's caster aims through this camera; its line is an object of its own, so the
   // rope is drawn in world space whatever the camera does. The rig it names comes later.
   engine::Object& ropeLine = world.CreateObject("RopeLine");

@@ -154,7 +154,35 @@ FigureRenderer::Skeleton FigureRenderer::Build(const FigurePose& pose) const {
   return k;
 }
 
+void FigureRenderer::Flash(const Vec3& color, float strength, float seconds) {
+  flashColor_ = color;
+  flashAmount_ = std::clamp(strength, 0.0f, 1.0f);
+  flashFadePerS_ = seconds > 0.0f ? flashAmount_ / seconds : flashAmount_ * 1e6f;
+}
+
+void FigureRenderer::Recoil(const Vec3& offset, float seconds) {
+  recoil_ = offset;
+  recoilSeconds_ = std::max(seconds, 1e-3f);
+  recoilAge_ = 0.0f;
+}
+
+Vec3 FigureRenderer::RecoilOffset() const {
+  if (recoilAge_ >= recoilSeconds_) return Vec3(0.0f);
+  const float left = 1.0f - recoilAge_ / recoilSeconds_;
+  return recoil_ * (left * left);  // out at once, back easing in
+}
+
 void FigureRenderer::AppendParts(const FigurePose& pose, std::vector<FigurePart>& parts) const {
+  const std::size_t first = parts.size();
+  AppendBoxes(pose, parts);
+  const Vec3 shift = RecoilOffset();
+  for (std::size_t i = first; i < parts.size(); ++i) {
+    parts[i].world = glm::translate(Mat4(1.0f), shift) * parts[i].world;
+    if (flashAmount_ > 0.0f) parts[i].color += (flashColor_ - parts[i].color) * flashAmount_;
+  }
+}
+
+void FigureRenderer::AppendBoxes(const FigurePose& pose, std::vector<FigurePart>& parts) const {
   const Skeleton k = Build(pose);
   FigurePart chest;
   chest.world = glm::scale(k.torso * Move(Vec3(0.0f, k.torsoLength * 0.5f, 0.0f)),
@@ -251,6 +279,8 @@ void FigureRenderer::OnLateFrame() {
     return;
   }
   if (dt <= 0.0f) return;  // paused: keep the pose as it is
+  flashAmount_ = std::max(0.0f, flashAmount_ - flashFadePerS_ * dt);
+  recoilAge_ += dt;
   Vec3 moved = position - lastPosition_;
   moved.y = 0.0f;
   lastPosition_ = position;

@@ -71,6 +71,15 @@ class FigureRenderer : public Component {
   // Horizontal speed in m/s measured over the last frame steps (smoothed).
   float MeasuredSpeed() const { return speed_; }
 
+  // Lights the whole figure up in `color` (a struck figure): `strength` 0..1 of the colour at
+  // once, fading out over `seconds` of game time. A new flash replaces one still fading.
+  void Flash(const Vec3& color, float strength, float seconds);
+  float FlashAmount() const { return flashAmount_; }
+  // Draws the figure shifted by `offset` (world metres) at once, easing back to its place over
+  // `seconds` of game time: a struck figure reeling back. Only the drawing moves.
+  void Recoil(const Vec3& offset, float seconds);
+  Vec3 RecoilOffset() const;
+
   // The figure's boxes in the world for a pose, appended to `parts` (12 of them).
   void AppendParts(const FigurePose& pose, std::vector<FigurePart>& parts) const;
   // The world frame of a named joint (see FigureAttachment) in a pose; the root for an unknown
@@ -92,12 +101,19 @@ class FigureRenderer : public Component {
   Skeleton Build(const FigurePose& pose) const;
   Mat4 Joint(const Skeleton& skeleton, std::string_view joint) const;
   void PlaceAttachments();
+  void AppendBoxes(const FigurePose& pose, std::vector<FigurePart>& parts) const;
 
   Vec3 lastPosition_{0.0f};
   bool measured_ = false;
   float speed_ = 0.0f;
   float cycle_ = 0.0f;  // walk/run cycles travelled
   float idleTime_ = 0.0f;
+  Vec3 flashColor_{1.0f};
+  float flashAmount_ = 0.0f;
+  float flashFadePerS_ = 0.0f;
+  Vec3 recoil_{0.0f};
+  float recoilSeconds_ = 0.0f;
+  float recoilAge_ = 0.0f;
 };
 
 }  // namespace engine

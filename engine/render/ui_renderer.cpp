@@ -37,12 +37,13 @@ std::string Lowered(std::string_view s) {
   return out;
 }
 
-enum class SpriteShape { Rect, Disc, Ring, Rounded };
+enum class SpriteShape { Rect, Disc, Ring, Rounded, Arrow };
 
 SpriteShape ShapeOf(const std::string& sprite) {
   if (sprite.empty()) return SpriteShape::Rect;
   const std::string name = Lowered(sprite);
   if (name.find("ring") != std::string::npos) return SpriteShape::Ring;
+  if (name.find("arrow") != std::string::npos) return SpriteShape::Arrow;
   if (name.find("circle") != std::string::npos || name.find("knob") != std::string::npos) {
     return SpriteShape::Disc;
   }
@@ -114,6 +115,19 @@ void DrawImage(ImDrawList& list, const UiImage& image, const UiScreenRect& r) {
     case SpriteShape::Ring: {
       const float thickness = std::max(2.0f, side * 0.12f);
       list.AddCircle(centre, side * 0.5f - thickness * 0.5f, color, 48, thickness);
+      break;
+    }
+    case SpriteShape::Arrow: {
+      // A triangle with its tip at the top edge, turned clockwise about the centre.
+      const float a = image.rotation * kPi / 180.0f;
+      const float c = std::cos(a);
+      const float s = std::sin(a);
+      auto at = [&](float x, float y) {  // x right, y down from the centre
+        return ImVec2(centre.x + x * c - y * s, centre.y + x * s + y * c);
+      };
+      const float hw = r.width * 0.5f;
+      const float hh = r.height * 0.5f;
+      list.AddTriangleFilled(at(0.0f, -hh), at(hw, hh), at(-hw, hh), color);
       break;
     }
   }

@@ -4,6 +4,8 @@
 // tag but take no hits.
 #pragma once
 
+#include "engine/core/math.h"
+
 namespace game {
 
 class HitTarget {
@@ -12,6 +14,9 @@ class HitTarget {
 
   // Damage from a hero's hit, a blast or a bullet, with the hit's reaction and effect.
   virtual void GetHit(float _damage) = 0;
+  // The same from a place (the fist, the bullet, the blast's centre), which the struck figure
+  // reels back from.
+  virtual void GetHit(float _damage, const engine::Vec3& from) = 0;
 };
 
 }  // namespace game

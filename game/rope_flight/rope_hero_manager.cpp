@@ -9,6 +9,7 @@
 #include "game/core/anim_param_manager.h"
 #include "game/core/object_refs.h"
 #include "game/core/rope_manager.h"
+#include "game/core/sound_name_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/rope_flight/rope_generator.h"
 #include "game/rope_flight/rope_hero_state_manager.h"
@@ -88,6 +89,7 @@ void RopeHeroManager::SetValues() {
 void RopeHeroManager::StartFly() {
   if (engine::Animator* animator = GetAnimator())
     animator->SetBool(AnimParamManager::IsRopeFly, true);
+  PlaySound(SoundNameManager::Rope);
   EnableLimb(playerUtility.leftHand, true);
   EnableLimb(playerUtility.rightHand, true);
 }

@@ -101,6 +101,8 @@ class GameplayHud : public engine::Component,
 
  private:
   engine::Object* Ref(engine::ObjectRef& ref);
+  // Turns the hero toward the enemy its strike is meant for (StrikeAim).
+  void AimStrike();
   void SetActive(engine::ObjectRef& ref, bool active);
   void SetText(engine::ObjectRef& ref, const std::string& text);
   void ShowHealth();
