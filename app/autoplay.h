@@ -61,6 +61,7 @@ class Autoplay {
   std::string menuHeld_;        // the same for a menu button, whose name is built
   double nextStrike_ = 0.0;     // unscaled time of the next strike
   double nextLeave_ = 0.0;      // unscaled time the next tap on next or replay may come
+  double panelSince_ = -1.0;    // unscaled time an end panel showed; < 0: none shows
   // Form switching: the kills seen so far, the form wanted next, when a refused switch may be
   // asked again.
   int killsSeen_ = 0;

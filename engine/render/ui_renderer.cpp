@@ -37,13 +37,14 @@ std::string Lowered(std::string_view s) {
   return out;
 }
 
-enum class SpriteShape { Rect, Disc, Ring, Rounded, Arrow };
+enum class SpriteShape { Rect, Disc, Ring, Rounded, Arrow, Star };
 
 SpriteShape ShapeOf(const std::string& sprite) {
   if (sprite.empty()) return SpriteShape::Rect;
   const std::string name = Lowered(sprite);
   if (name.find("ring") != std::string::npos) return SpriteShape::Ring;
   if (name.find("arrow") != std::string::npos) return SpriteShape::Arrow;
+  if (name.find("star") != std::string::npos) return SpriteShape::Star;
   if (name.find("circle") != std::string::npos || name.find("knob") != std::string::npos) {
     return SpriteShape::Disc;
   }
@@ -128,6 +129,23 @@ void DrawImage(ImDrawList& list, const UiImage& image, const UiScreenRect& r) {
       const float hw = r.width * 0.5f;
       const float hh = r.height * 0.5f;
       list.AddTriangleFilled(at(0.0f, -hh), at(hw, hh), at(-hw, hh), color);
+      break;
+    }
+    case SpriteShape::Star: {
+      // Five points around a pentagon, one up.
+      const float outer = side * 0.5f;
+      const float inner = outer * 0.42f;
+      ImVec2 in[5];
+      for (int i = 0; i < 5; ++i) {
+        const float a = -kPi * 0.5f + (static_cast<float>(i) + 0.5f) * 2.0f * kPi / 5.0f;
+        in[i] = ImVec2(centre.x + inner * std::cos(a), centre.y + inner * std::sin(a));
+      }
+      list.AddConvexPolyFilled(in, 5, color);
+      for (int i = 0; i < 5; ++i) {
+        const float a = -kPi * 0.5f + static_cast<float>(i) * 2.0f * kPi / 5.0f;
+        const ImVec2 tip(centre.x + outer * std::cos(a), centre.y + outer * std::sin(a));
+        list.AddTriangleFilled(in[(i + 4) % 5], tip, in[i], color);
+      }
       break;
     }
   }

@@ -27,7 +27,8 @@ class UiImage : public Component {
   Vec2 nativeSize{100.0f, 100.0f};  // reference pixels: the sprite's own size
   bool catchesPointer = true;
   // Degrees clockwise on screen about the rectangle's centre. Only the "arrow" sprite (a
-  // triangle pointing up at 0) turns; the other shapes ignore it.
+  // triangle pointing up at 0) turns; the other shapes ("", "circle", "ring", "round", "star")
+  // ignore it.
   float rotation = 0.0f;
 
   float FillAmount() const;  // fillAmount clamped to 0..1

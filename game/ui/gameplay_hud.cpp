@@ -21,6 +21,7 @@
 #include "game/heroes/human_manager.h"
 #include "game/heroes/player_manager.h"
 #include "game/heroes/strike_aim.h"
+#include "game/mission/game_controller.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/loading_level_manager.h"
 #include "packages/character/third_person_camera.h"
@@ -159,6 +160,8 @@ void GameplayHud::OnFrame() {
   } else {
     SetActive(uiManagerproperties.switchUi, true);
   }
+  // Until the player starts the level, the timer shows all the time it will have.
+  if (!IsStart && !isMissionComplete) ShowLevelTime();
   if (!IsStart || isMissionComplete) return;
   if (timeLeft <= 0.0f) {
     SetText(uiManagerproperties.timer, "00:00");
@@ -168,6 +171,16 @@ void GameplayHud::OnFrame() {
   timeLeft -= GetWorld().GetTime().DeltaTime();
   // The frame that crosses zero shows "00 : 00", not minus one minute and 59 seconds.
   SetText(uiManagerproperties.timer, TimerText(std::max(timeLeft, 0.0f)));
+}
+
+void GameplayHud::ShowLevelTime() {
+  if (!levelController_) levelController_ = GetWorld().FindComponent<GameController>();
+  const GameController* controller = levelController_.Get();
+  if (controller == nullptr) return;
+  const int index = controller->_currentLevel - 1;
+  if (index < 0 || index >= static_cast<int>(controller->levelsSetting.size())) return;
+  SetText(uiManagerproperties.timer,
+          TimerText(controller->levelsSetting[static_cast<std::size_t>(index)].levelTime));
 }
 
 void GameplayHud::OnPlayerDamage(float _damage, engine::Object& player) {

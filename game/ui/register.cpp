@@ -7,6 +7,7 @@
 #include "game/ui/gameplay_hud.h"
 #include "game/ui/hit_feedback.h"
 #include "game/ui/hud_button_binder.h"
+#include "game/ui/level_result.h"
 #include "game/ui/loading.h"
 #include "game/ui/loading_level_manager.h"
 
@@ -18,6 +19,7 @@ void RegisterHudTypes(engine::ComponentTypes& types) {
   types.Register<ui::HudButtonBinder>("HudButtonBinder");
   types.Register<ui::EnemyTracker>("EnemyTracker");
   types.Register<ui::HitFeedback>("HitFeedback");
+  types.Register<ui::LevelResult>("LevelResult");
   types.Register<ui::Loading>("Loading");
   types.Register<ui::LoadingLevelManager>("LoadingLevelManager");
   types.Register<AudioManager>("AudioManager");
