@@ -33,6 +33,7 @@ namespace {
 // Metres the camera stands back and up from the fallen hero.
 constexpr float kDeathPullBack = 3.0f;
 constexpr float kDeathPullUp = 1.5f;
+constexpr float kDeathLookDown = 20.0f;  // degrees more, to keep the fallen hero in view
 
 std::string TwoDigits(int value) {
   return (value <= 9 ? "0" : "") + std::to_string(value);
@@ -197,7 +198,7 @@ void GameplayHud::OnPlayerDamage(float _damage, engine::Object& player) {
     IsPlayerAlive = false;
     // The camera stands back from the fallen hero.
     if (auto* follow = GetWorld().FindComponent<packages::ThirdPersonCamera>()) {
-      follow->PullBack(kDeathPullBack, kDeathPullUp);
+      follow->PullBack(kDeathPullBack, kDeathPullUp, kDeathLookDown);
     }
     if (auto* animator = player.GetComponent<engine::Animator>()) {
       if (animator->LayerCount() > 1) animator->SetLayerWeight(1, 0.0f);

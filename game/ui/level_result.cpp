@@ -86,9 +86,9 @@ void LevelResult::Build() {
     AddLine(box, "Kills", 240.0f, 26.0f, kText);
     AddLine(box, "Damage", 275.0f, 26.0f, kText);
   } else {
-    AddLine(box, "Reason", 130.0f, 34.0f, kReason);
-    AddLine(box, "Kills", 185.0f, 26.0f, kText);
-    AddLine(box, "Hint", 225.0f, 21.0f, kText);
+    AddLine(box, "Reason", 120.0f, 34.0f, kReason);
+    AddLine(box, "Kills", 168.0f, 26.0f, kText);
+    AddLine(box, "Hint", 204.0f, 21.0f, kText);
   }
 }
 

@@ -59,9 +59,10 @@ void ThirdPersonCamera::LookToward(const engine::Vec3& point, float seconds) {
   lookLeft_ = std::max(0.0f, seconds);
 }
 
-void ThirdPersonCamera::PullBack(float distance, float up) {
+void ThirdPersonCamera::PullBack(float distance, float up, float pitch) {
   pullDistance_ = distance;
   pullHeight_ = up;
+  pullPitch_ = pitch;
 }
 
 float ThirdPersonCamera::FreeDistance(const engine::Vec3& pivot, const engine::Vec3& back,
@@ -119,7 +120,12 @@ void ThirdPersonCamera::Follow(float deltaTime) {
   }
   pulledDistance_ += (pullDistance_ - pulledDistance_) * ease(2.0f);
   pulledHeight_ += (pullHeight_ - pulledHeight_) * ease(2.0f);
-  const engine::Quat rotation = OrbitRotation();
+  pulledPitch_ += (pullPitch_ - pulledPitch_) * ease(2.0f);
+  const engine::Quat rotation =
+      pulledPitch_ != 0.0f
+          ? engine::FromEuler(
+                {std::clamp(mouseY + pulledPitch_, yMinLimit, yMaxLimit), mouseX, 0.0f})
+          : OrbitRotation();
   const engine::Vec3 back = -(rotation * engine::kForward);
   const engine::Vec3 side = rotation * engine::kRight;
   engine::Vec3 pivot =

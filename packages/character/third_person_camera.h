@@ -67,8 +67,9 @@ class ThirdPersonCamera : public engine::Component {
   // view where it ended. A new call replaces one in progress.
   void LookToward(const engine::Vec3& point, float seconds);
   bool Looking() const { return lookLeft_ > 0.0f; }
-  // Adds `distance` and `height` metres (eased) until called again with zeros.
-  void PullBack(float distance, float up);
+  // Adds `distance` and `up` metres (eased) and looks down `pitch` degrees more, until called
+  // again with zeros.
+  void PullBack(float distance, float up, float pitch = 0.0f);
 
  private:
   // The free distance behind the pivot along `back` (the nearest of the middle and side rays),
@@ -82,8 +83,8 @@ class ThirdPersonCamera : public engine::Component {
   float open_ = 0.0f;           // 0..1, eased: how open the street around is
   engine::Vec3 lookPoint_{0.0f};
   float lookLeft_ = 0.0f;
-  float pullDistance_ = 0.0f, pullHeight_ = 0.0f;      // wanted by PullBack
-  float pulledDistance_ = 0.0f, pulledHeight_ = 0.0f;  // eased
+  float pullDistance_ = 0.0f, pullHeight_ = 0.0f, pullPitch_ = 0.0f;        // wanted by PullBack
+  float pulledDistance_ = 0.0f, pulledHeight_ = 0.0f, pulledPitch_ = 0.0f;  // eased
 };
 
 }  // namespace packages
