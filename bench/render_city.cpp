@@ -12,7 +12,6 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/log.h"
-#include "engine/render/demo_city.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_button.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
+#include "support/demo_city.h"
 
 namespace {
 

@@ -105,6 +105,16 @@ bool SceneRenderer::Init(bool gles, std::string& error) {
   spriteProgram_ = gl::BuildProgram(gles, gl::kSpriteVertex, gl::kSpriteFragment, error);
   if (spriteProgram_ == 0) return false;
   shadowViewProjection_ = glGetUniformLocation(shadowProgram_, "uLightViewProjection");
+  {
+    auto at = [&](const char* name) { return glGetUniformLocation(skyProgram_, name); };
+    sky_ = {at("uViewProjection"), at("uCameraPosition"), at("uSunDirection"), at("uSunColor"),
+            at("uSkyColor"),       at("uHorizonColor"),   at("uGroundColor")};
+  }
+  {
+    auto at = [&](const char* name) { return glGetUniformLocation(spriteProgram_, name); };
+    sprite_ = {at("uViewProjection"), at("uCameraPosition"), at("uCameraForward"),
+               at("uHorizonColor"), at("uFog")};
+  }
 
   for (int k = 0; k < kShapeKindCount; ++k) {
     Mesh& mesh = meshes_[static_cast<std::size_t>(k)];
@@ -415,27 +425,27 @@ void SceneRenderer::DrawShadowMap(const Mat4& lightViewProjection, int size,
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::Draw(World& world, RenderRegistry& registry, const Camera& camera,
-                         const RenderSettings& settings, GLuint target, int width, int height,
-                         DrawCounters& counters) {
-  const Mat4 view = camera.ViewMatrix();
-  const Mat4 projection = camera.ProjectionMatrix();
-  const Mat4 viewProjection = projection * view;
-  const Vec3 eye = camera.GetTransform().Position();
-  const Vec3 toSun = -Normalized(settings.sunDirection);
-  const bool shadows = settings.shadows == ShadowMode::Map;
+SceneRenderer::FrameView SceneRenderer::MakeFrameView(const Camera& camera,
+                                                      const RenderSettings& settings) {
+  FrameView v;
+  v.view = camera.ViewMatrix();
+  v.viewProjection = camera.ProjectionMatrix() * v.view;
+  v.eye = camera.GetTransform().Position();
+  v.forward = Normalized(camera.GetTransform().Forward());
+  v.toSun = -Normalized(settings.sunDirection);
+  v.shadows = settings.shadows == ShadowMode::Map;
 
   // The shadowed square: in front of the camera on the ground plane, snapped to whole texels so
   // shadow edges do not crawl as the camera moves.
   const float extent = std::max(5.0f, settings.shadowDistance);
-  const int mapSize = std::clamp(settings.shadowMapSize, 256, 4096);
+  v.mapSize = std::clamp(settings.shadowMapSize, 256, 4096);
   Vec3 flatForward = camera.GetTransform().Forward();
   flatForward.y = 0.0f;
   flatForward = Normalized(flatForward);
-  Vec3 focus = eye + flatForward * (extent * 0.4f);
-  const Vec3 lightUp = std::abs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  Mat4 lightView = glm::lookAt(Vec3(0.0f), -toSun, lightUp);
-  const float texel = extent / static_cast<float>(mapSize);
+  const Vec3 focus = v.eye + flatForward * (extent * 0.4f);
+  const Vec3 lightUp = std::abs(v.toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Mat4 lightView = glm::lookAt(Vec3(0.0f), -v.toSun, lightUp);
+  const float texel = extent / static_cast<float>(v.mapSize);
   Vec3 focusLight = Vec3(lightView * Vec4(focus, 1.0f));
   focusLight.x = std::floor(focusLight.x / texel) * texel;
   focusLight.y = std::floor(focusLight.y / texel) * texel;
@@ -444,14 +454,21 @@ void SceneRenderer::Draw(World& world, RenderRegistry& registry, const Camera& c
   const Mat4 lightProjection =
       glm::ortho(focusLight.x - half, focusLight.x + half, focusLight.y - half, focusLight.y + half,
                  -focusLight.z - depthRange * 0.5f, -focusLight.z + depthRange * 0.5f);
-  const Mat4 lightViewProjection = lightProjection * lightView;
+  v.lightViewProjection = lightProjection * lightView;
   const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+  v.shadowMatrix = bias * v.lightViewProjection;
+  return v;
+}
 
-  eye_ = eye;
-  forward_ = Normalized(camera.GetTransform().Forward());
+void SceneRenderer::Draw(World& world, RenderRegistry& registry, const Camera& camera,
+                         const RenderSettings& settings, GLuint target, int width, int height,
+                         DrawCounters& counters) {
+  const FrameView view = MakeFrameView(camera, settings);
+  eye_ = view.eye;
+  forward_ = view.forward;
   cullDistance_ = std::max(settings.fogEnd, 1.0f);
-  Collect(world, registry, viewProjection, lightViewProjection, shadows, settings);
-  CollectSprites(world, registry, view, settings);
+  Collect(world, registry, view.viewProjection, view.lightViewProjection, view.shadows, settings);
+  CollectSprites(world, registry, view.view, settings);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -461,7 +478,7 @@ void SceneRenderer::Draw(World& world, RenderRegistry& registry, const Camera& c
   // The light's view is not mirrored and the camera's is (camera.h): cull only in the main pass,
   // where outward faces wind clockwise on screen.
   glDisable(GL_CULL_FACE);
-  if (shadows) DrawShadowMap(lightViewProjection, mapSize, counters);
+  if (view.shadows) DrawShadowMap(view.lightViewProjection, view.mapSize, counters);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
@@ -469,30 +486,46 @@ void SceneRenderer::Draw(World& world, RenderRegistry& registry, const Camera& c
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
   glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel nothing else does
+  DrawOpaque(view, settings, counters);
+  // Sky last among the opaque: it fills only what nothing else covered.
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  DrawSky(view, settings, counters);
+  DrawSprites(view, settings, counters);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
 
-  const Mat4 shadowMatrix = bias * lightViewProjection;
+void SceneRenderer::UseLitProgram(int variant, const FrameView& view,
+                                  const RenderSettings& settings) {
+  const LitUniforms& lit = lit_[static_cast<std::size_t>(variant)];
+  glUseProgram(litPrograms_[static_cast<std::size_t>(variant)]);
+  glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(view.shadowMatrix));
+  SetVec3(lit.sunDirection, view.toSun);
+  SetVec3(lit.sunColor, settings.sunColor * settings.sunIntensity);
+  SetVec3(lit.skyColor, settings.skyZenithColor);
+  SetVec3(lit.horizonColor, settings.skyHorizonColor);
+  SetVec3(lit.groundColor, settings.groundColor);
+  glUniform1f(lit.ambient, settings.ambientIntensity);
+  SetVec3(lit.cameraPosition, view.eye);
+  SetVec3(lit.cameraForward, view.forward);
+  glUniform2f(lit.fog, settings.fogStart, settings.fogEnd);
+  if (view.shadows) glUniform1i(lit.shadowMap, 0);
+}
+
+void SceneRenderer::DrawOpaque(const FrameView& view, const RenderSettings& settings,
+                               DrawCounters& counters) {
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
+  glBindTexture(GL_TEXTURE_2D, view.shadows ? shadowTexture_ : 0);
   int programInUse = -1;
   for (Batch& batch : batches_) {
     if (batch.visible.empty()) continue;
-    const int variant = (shadows ? kPatternCount : 0) + batch.pattern;
+    const int variant = (view.shadows ? kPatternCount : 0) + batch.pattern;
     if (programInUse != variant) {
       programInUse = variant;
-      const LitUniforms& lit = lit_[static_cast<std::size_t>(variant)];
-      glUseProgram(litPrograms_[static_cast<std::size_t>(variant)]);
-      glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-      glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-      SetVec3(lit.sunDirection, toSun);
-      SetVec3(lit.sunColor, settings.sunColor * settings.sunIntensity);
-      SetVec3(lit.skyColor, settings.skyZenithColor);
-      SetVec3(lit.horizonColor, settings.skyHorizonColor);
-      SetVec3(lit.groundColor, settings.groundColor);
-      glUniform1f(lit.ambient, settings.ambientIntensity);
-      SetVec3(lit.cameraPosition, eye);
-      SetVec3(lit.cameraForward, forward_);
-      glUniform2f(lit.fog, settings.fogStart, settings.fogEnd);
-      if (shadows) glUniform1i(lit.shadowMap, 0);
+      UseLitProgram(variant, view, settings);
     }
     std::sort(batch.visible.begin(), batch.visible.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -506,43 +539,40 @@ void SceneRenderer::Draw(World& world, RenderRegistry& registry, const Camera& c
     ++counters.drawCalls;
     counters.instances += static_cast<int>(batch.visible.size());
   }
+}
 
-  // Sky last among the opaque: it fills only what nothing else covered.
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
+void SceneRenderer::DrawSky(const FrameView& view, const RenderSettings& settings,
+                            DrawCounters& counters) {
   glUseProgram(skyProgram_);
-  auto sky = [&](const char* name) { return glGetUniformLocation(skyProgram_, name); };
-  glUniformMatrix4fv(sky("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  SetVec3(sky("uCameraPosition"), eye);
-  SetVec3(sky("uSunDirection"), toSun);
-  SetVec3(sky("uSunColor"), settings.sunColor);
-  SetVec3(sky("uSkyColor"), settings.skyZenithColor);
-  SetVec3(sky("uHorizonColor"), settings.skyHorizonColor);
-  SetVec3(sky("uGroundColor"), settings.groundColor);
+  glUniformMatrix4fv(sky_.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  SetVec3(sky_.cameraPosition, view.eye);
+  SetVec3(sky_.sunDirection, view.toSun);
+  SetVec3(sky_.sunColor, settings.sunColor);
+  SetVec3(sky_.skyColor, settings.skyZenithColor);
+  SetVec3(sky_.horizonColor, settings.skyHorizonColor);
+  SetVec3(sky_.groundColor, settings.groundColor);
   glBindVertexArray(skyVao_);
   glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
   ++counters.drawCalls;
+}
 
-  if (!sprites_.empty()) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(spriteProgram_);
-    auto at = [&](const char* name) { return glGetUniformLocation(spriteProgram_, name); };
-    glUniformMatrix4fv(at("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    SetVec3(at("uCameraPosition"), eye);
-    SetVec3(at("uCameraForward"), forward_);
-    SetVec3(at("uHorizonColor"), settings.skyHorizonColor);
-    glUniform2f(at("uFog"), settings.fogStart, settings.fogEnd);
-    Upload(spriteVbo_, sprites_);
-    glBindVertexArray(spriteVao_);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites_.size()));
-    ++counters.drawCalls;
-    counters.sprites += static_cast<int>(sprites_.size() / 6);
-    glDisable(GL_BLEND);
-  }
-  glDepthMask(GL_TRUE);
-  glBindVertexArray(0);
-  glUseProgram(0);
+void SceneRenderer::DrawSprites(const FrameView& view, const RenderSettings& settings,
+                                DrawCounters& counters) {
+  if (sprites_.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(spriteProgram_);
+  glUniformMatrix4fv(sprite_.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  SetVec3(sprite_.cameraPosition, view.eye);
+  SetVec3(sprite_.cameraForward, view.forward);
+  SetVec3(sprite_.horizonColor, settings.skyHorizonColor);
+  glUniform2f(sprite_.fog, settings.fogStart, settings.fogEnd);
+  Upload(spriteVbo_, sprites_);
+  glBindVertexArray(spriteVao_);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites_.size()));
+  ++counters.drawCalls;
+  counters.sprites += static_cast<int>(sprites_.size() / 6);
+  glDisable(GL_BLEND);
 }
 
 GLuint SceneRenderer::ScaledTarget(int width, int height) {
