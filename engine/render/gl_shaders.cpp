@@ -16,6 +16,7 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aParams;
+layout(location = 8) in vec3 aVertexColor;  // the mesh's own shading: baked occlusion, paint
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform vec3 uSunDirection;  // towards the sun
@@ -26,18 +27,20 @@ uniform float uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;  // unit
 // A software rasterizer pays per pixel for every value it carries across a face, flat ones
-// included, so each program carries only what its pixels use. Faces are flat and the sun is a
-// direction: the light is exact per vertex. Fog goes by depth along the view, which is affine in
+// included, so each program carries only what its pixels use. The sun is a direction, so the light
+// is worked out per vertex and interpolated: exact on flat faces, smooth on rounded ones. Fog goes by depth along the view, which is affine in
 // the world position and so exact when interpolated. The patterns' coordinates are affine in the
 // box's own position too, so they are worked out here and only interpolated.
 out float vDepth;
 #if SHADOW_MAP
 out vec3 vShadow;
-flat out vec3 vAmbient;
-flat out vec3 vSunLight;
+out vec3 vAmbient;
+out vec3 vSunLight;
 #endif
 #if PATTERN == 0 && !SHADOW_MAP
-flat out vec3 vLit;  // colour times light
+out vec3 vLit;  // colour times light
+#elif PATTERN == 0
+out vec3 vColor;
 #else
 flat out vec3 vColor;
 #endif
@@ -68,10 +71,11 @@ void main() {
   vAmbient = ambient;
   vSunLight = sunLight;
 #endif
+  vec3 albedo = aColor.rgb * aVertexColor;
 #if PATTERN == 0 && !SHADOW_MAP
-  vLit = aColor.rgb * (ambient + sunLight);
+  vLit = albedo * (ambient + sunLight);
 #else
-  vColor = aColor.rgb;
+  vColor = albedo;
 #endif
 #if !SHADOW_MAP && PATTERN != 0
   vLight = ambient + sunLight;
@@ -97,11 +101,13 @@ const char* const kLitFragment = R"(
 in float vDepth;
 #if SHADOW_MAP
 in vec3 vShadow;
-flat in vec3 vAmbient;
-flat in vec3 vSunLight;
+in vec3 vAmbient;
+in vec3 vSunLight;
 #endif
 #if PATTERN == 0 && !SHADOW_MAP
-flat in vec3 vLit;
+in vec3 vLit;
+#elif PATTERN == 0
+in vec3 vColor;
 #else
 flat in vec3 vColor;
 #endif

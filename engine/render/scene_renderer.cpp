@@ -7,6 +7,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/emitter_sprites_impl.h"
 #include "engine/render/figure_renderer.h"
@@ -142,10 +143,13 @@ bool SceneRenderer::Init(bool gles, std::string& error) {
       glGenVertexArrays(1, &vao);
       glBindVertexArray(vao);
       glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+      const auto vertexStride = static_cast<GLsizei>(sizeof(float) * MeshData::kFloatsPerVertex);
       glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 6, Offset(0));
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vertexStride, Offset(0));
       glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 6, Offset(sizeof(float) * 3));
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vertexStride, Offset(sizeof(float) * 3));
+      glEnableVertexAttribArray(8);
+      glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, vertexStride, Offset(sizeof(float) * 6));
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
       InstanceAttributes(pass == 0 ? batch.mainInstances : batch.shadowInstances, pass == 0);
     }
@@ -301,8 +305,8 @@ void SceneRenderer::Collect(World& world, RenderRegistry& registry, const Mat4& 
     if (!seen && !shades) return;
     figure.AppendParts(figure.CurrentPose(), parts);
     for (const FigurePart& part : parts) {
-      AddInstance(ShapeKind::Box, ShapePattern::Plain, part.world, ColumnScale(part.world),
-                  Vec4(part.color, 1.0f), figure.castShadows, shadows);
+      AddInstance(part.kind, ShapePattern::Plain, part.world, ColumnScale(part.world),
+                  Vec4(part.color, 1.0f), figure.castShadows && part.castShadows, shadows);
     }
   });
   (void)settings;
@@ -372,11 +376,38 @@ void SceneRenderer::CollectSprites(World& world, RenderRegistry& registry, const
   }
 
   if (settings.shadows == ShadowMode::Blobs) {
+    PhysicsWorld* physics = world.GetSystem<PhysicsWorld>();
     registry.figures.ForEach([&](FigureRenderer& figure) {
       if (!figure.castShadows) return;
-      const Vec3 feet = figure.GetTransform().Position() + Vec3(0.0f, 0.03f, 0.0f);
-      const float half = 0.3f * figure.style.height * std::max(0.5f, figure.style.bulk);
-      PushQuad(feet, Vec3(half, 0, 0), Vec3(0, 0, half), Vec4(0, 0, 0, 0.45f), kSpriteBlob);
+      // On whatever is below the figure (the street, a roof, a car), smaller and fainter the
+      // higher the figure is above it; none beyond kBlobReach.
+      constexpr float kBlobReach = 40.0f;
+      const Vec3 feet = figure.GetTransform().Position();
+      Vec3 ground = feet;
+      Vec3 normal(0.0f, 1.0f, 0.0f);
+      if (physics != nullptr) {
+        // The figure's own colliders may sit on an object above the model: skip its whole tree.
+        const Object* owner = &figure.GetObject();
+        while (owner->Parent() != nullptr)
+          owner = owner->Parent();
+        const Vec3 start = feet + Vec3(0.0f, 0.05f, 0.0f);
+        const auto hit = physics->RaycastExcluding(start, Vec3(0.0f, -1.0f, 0.0f), kBlobReach,
+                                                   kDefaultRaycastLayers, *owner);
+        if (!hit) return;
+        ground = hit->point;
+        normal = hit->normal;
+      }
+      const float height = std::max(0.0f, feet.y - ground.y);
+      const float fade = std::clamp(1.0f - height / 14.0f, 0.0f, 1.0f);
+      if (fade <= 0.0f) return;
+      const float half =
+          0.32f * figure.style.height * std::max(0.5f, figure.style.bulk) * (0.45f + 0.55f * fade);
+      Vec3 u = glm::cross(normal, Vec3(0.0f, 0.0f, 1.0f));
+      if (SqrLength(u) < 1e-6f) u = Vec3(1.0f, 0.0f, 0.0f);
+      u = Normalized(u);
+      const Vec3 v = glm::cross(u, normal);
+      PushQuad(ground + normal * 0.04f, u * half, v * half, Vec4(0, 0, 0, 0.5f * fade),
+               kSpriteBlob);
     });
   }
 }
