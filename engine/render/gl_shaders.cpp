@@ -51,7 +51,7 @@ flat out vec3 vLight;
 out vec2 vCell;      // window cells across and up the face
 flat out vec4 vFace; // roof (1) or wall, top window row, the face's lighting seed
 #elif PATTERN == 2
-out vec2 vRoad;      // metres across (from the middle) and along the road
+out vec2 vRoad;      // metres across (from the middle), and the world coordinate along the road
 flat out vec2 vLane; // top (1) or side, half the road's width
 #elif PATTERN == 3
 out vec2 vSlab;      // paving slabs
@@ -87,7 +87,7 @@ void main() {
   vFace = vec4(abs(aNormal.y) > 0.5 ? 1.0 : 0.0, (size.y - 1.0) / 3.3, seed);
 #elif PATTERN == 2
   bool alongZ = size.z >= size.x;
-  vRoad = alongZ ? local.xz : local.zx;
+  vRoad = alongZ ? vec2(local.x, world.z) : vec2(local.z, world.x);
   vLane = vec2(aNormal.y > 0.5 ? 1.0 : 0.0, (alongZ ? size.x : size.z) * 0.5);
 #elif PATTERN == 3
   vSlab = (local.xz + size.xz * 0.5) / 1.5;
@@ -126,6 +126,9 @@ flat in float vTop;
 #endif
 uniform vec2 uFog;  // start, end
 uniform vec3 uHorizonColor;
+#if PATTERN == 2
+uniform vec2 uRoadGrid;  // spacing of the crossing roads and where one runs (metres); 0: none
+#endif
 #if SHADOW_MAP
 uniform sampler2DShadow uShadowMap;
 #endif
@@ -138,30 +141,55 @@ float Hash(vec2 p) {  // arithmetic only: cheaper than sin() on a software raste
   return fract((q.x + q.y) * q.z);
 }
 
-// Building facades: rows of windows, none at street level or in the parapet, and floor lines.
+// Building facades: a shop floor of wide glass and doors at street level, then rows of windows
+// whose shape each building picks (square, wide bands or tall), sills and floor lines.
 vec3 Windows(vec3 base) {
   if (vFace.x > 0.5) return base * 0.8;  // flat roof
   vec2 id = floor(vCell);
   vec2 f = vCell - id;
-  float window = step(0.18, f.x) * step(f.x, 0.82) * step(0.28, f.y) * step(f.y, 0.86);
-  window *= step(1.0, id.y) * step(vCell.y, vFace.y);
+  float kind = Hash(vFace.zw * 1.7 + 3.1);
+  if (id.y < 1.0) {
+    float door = step(Hash(vec2(id.x, 7.0) + vFace.zw), 0.3);
+    float pane = step(0.06, f.x) * step(f.x, 0.94) * step(0.1, f.y) * step(f.y, 0.78);
+    float doorway = step(0.32, f.x) * step(f.x, 0.68) * step(f.y, 0.72);
+    vec3 shop = mix(vec3(0.3, 0.42, 0.5), vec3(0.95, 0.85, 0.6), 0.35 * Hash(id + vFace.zw));
+    vec3 color = mix(base * 0.72, shop, pane * (1.0 - door));
+    return mix(color, vec3(0.32, 0.2, 0.12), doorway * door);
+  }
+  vec4 box = kind < 0.34 ? vec4(0.18, 0.82, 0.28, 0.86)
+                         : (kind < 0.67 ? vec4(0.06, 0.94, 0.34, 0.8) : vec4(0.3, 0.7, 0.14, 0.9));
+  float window = step(box.x, f.x) * step(f.x, box.y) * step(box.z, f.y) * step(f.y, box.w);
+  window *= step(vCell.y, vFace.y);
+  float sill = step(box.x - 0.04, f.x) * step(f.x, box.y + 0.04) * step(box.z - 0.07, f.y) *
+               step(f.y, box.z) * step(vCell.y, vFace.y);
   float lit = Hash(id + vFace.zw);
-  vec3 glass = mix(vec3(0.16, 0.22, 0.3), vec3(0.62, 0.7, 0.78), lit * lit);
-  float band = step(0.93, f.y) * 0.12;
-  return mix(base * (1.0 - band), glass, window);
+  vec3 glass = mix(vec3(0.2, 0.3, 0.42), vec3(0.68, 0.8, 0.9), lit * lit);
+  float band = step(0.95, f.y) * 0.1;
+  vec3 wall = mix(base * (1.0 - band), min(base * 1.25 + 0.08, vec3(1.0)), sill);
+  return mix(wall, glass, window);
 }
 #elif PATTERN == 2
-// Asphalt with edge lines and a dashed centre line (and lane lines on wide roads).
+// Asphalt with edge lines and a dashed centre line (and lane lines on wide roads), plain in the
+// junctions, with a zebra crossing before each one.
 vec3 Road(vec3 base) {
   if (vLane.x < 0.5) return base * 0.9;
   float halfWidth = vLane.y;
   float a = abs(vRoad.x);
+  float junction = 1e4;
+  if (uRoadGrid.x > 0.0) {
+    float g = uRoadGrid.x;
+    junction = abs(mod(vRoad.y - uRoadGrid.y + 0.5 * g, g) - 0.5 * g);
+  }
+  if (junction < halfWidth) return base;
+  float zebra = step(halfWidth + 0.8, junction) * step(junction, halfWidth + 3.6) *
+                step(0.5, fract(vRoad.x / 1.1)) * step(a, halfWidth - 0.4);
+  float lines = step(halfWidth + 3.9, junction);
   float edge = step(halfWidth - 0.45, a) * step(a, halfWidth - 0.25);
   float dash = step(fract(vRoad.y / 6.0), 0.5);
-  float centre = step(a, 0.08) * dash;
-  float lanes = halfWidth > 5.0 ? step(abs(a - halfWidth * 0.5), 0.07) * dash : 0.0;
+  float centre = step(a, 0.08) * dash * lines;
+  float lanes = halfWidth > 5.0 ? step(abs(a - halfWidth * 0.5), 0.07) * dash * lines : 0.0;
   vec3 paint = centre > 0.5 ? vec3(0.95, 0.8, 0.25) : vec3(0.92, 0.9, 0.8);
-  return mix(base, paint, max(max(edge, centre), lanes));
+  return mix(base, paint, max(max(max(edge, centre), lanes), zebra));
 }
 #elif PATTERN == 3
 vec3 Sidewalk(vec3 base) {
@@ -223,8 +251,8 @@ const char* const kShadowFragment = R"(
 void main() {}
 )";
 
-// The sky: a dome around the eye drawn at the far plane (depth 1, behind everything), coloured
-// per vertex so each pixel costs one interpolation.
+// The sky: a dome around the eye drawn at the far plane (depth 1, behind everything). The gradient
+// is coloured per vertex; only the sun's disc and glow are worked out per pixel.
 const char* const kSkyVertex = R"(
 layout(location = 0) in vec3 aDirection;
 uniform mat4 uViewProjection;
@@ -232,24 +260,32 @@ uniform vec3 uCameraPosition;
 uniform vec3 uSkyColor;
 uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
 out vec3 vColor;
+out vec3 vDirection;
 void main() {
   float up = aDirection.y;
   vec3 color = up >= 0.0 ? mix(uHorizonColor, uSkyColor, sqrt(up))
                          : mix(uHorizonColor, uGroundColor, clamp(-up * 6.0, 0.0, 1.0));
-  float sun = max(dot(aDirection, uSunDirection), 0.0);
-  color += uSunColor * (sun * sun * sun * sun * 0.12);
   vColor = color;
+  vDirection = aDirection;
   gl_Position = (uViewProjection * vec4(uCameraPosition + aDirection * 10.0, 1.0)).xyww;
 }
 )";
 
 const char* const kSkyFragment = R"(
 in vec3 vColor;
+in vec3 vDirection;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
 out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
+void main() {
+  float sun = max(dot(normalize(vDirection), uSunDirection), 0.0);
+  float glow = sun * sun;
+  glow *= glow;
+  glow *= glow;
+  float disc = smoothstep(0.9985, 0.9992, sun);
+  fragColor = vec4(vColor + uSunColor * (glow * 0.35 + disc * 1.2), 1.0);
+}
 )";
 
 // Lines and particles: world-space vertices with a colour, a shape and its uv.
@@ -271,6 +307,7 @@ void main() {
   vColor = aColor;
   vShape = aShape;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
+  if (aShape > 4.5) gl_Position.z = gl_Position.w;  // clouds: on the sky, behind everything
 }
 )";
 
@@ -297,10 +334,22 @@ void main() {
     alpha *= 1.0 - smoothstep(width * 0.6, width, abs(c.y - wobble));  // crack line
   } else if (shape == 4) {
     alpha *= 1.0 - smoothstep(0.3, 1.0, r);  // blob shadow
+  } else if (shape == 5) {
+    alpha *= 1.0 - smoothstep(0.6, 1.0, r);  // cloud puff, lit from above
+    fragColor = vec4(vColor.rgb * (0.84 + 0.16 * vUv.y), alpha);
+    if (alpha < 0.01) discard;
+    return;
   }
   if (alpha < 0.01) discard;
+  vec3 color = vColor.rgb;
+  if (shape == 3) {
+    // A strand (rope, beam): round across its width, lit from one side with a highlight.
+    float across = c.x;
+    float round = sqrt(max(1.0 - across * across, 0.0));
+    color *= 0.45 + 0.55 * round + 0.35 * smoothstep(0.55, 0.95, round) * step(across, 0.0);
+  }
   float fog = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
-  fragColor = vec4(mix(vColor.rgb, uHorizonColor, fog), alpha);
+  fragColor = vec4(mix(color, uHorizonColor, fog), alpha);
 }
 )";
 

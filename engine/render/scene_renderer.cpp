@@ -25,6 +25,7 @@ constexpr float kSpriteRing = 1.0f;
 constexpr float kSpriteCrack = 2.0f;
 constexpr float kSpriteSolid = 3.0f;
 constexpr float kSpriteBlob = 4.0f;
+constexpr float kSpriteCloud = 5.0f;
 
 void* Offset(std::size_t bytes) {
   return reinterpret_cast<void*>(bytes);
@@ -97,7 +98,8 @@ bool SceneRenderer::Init(bool gles, std::string& error) {
     lit_[static_cast<std::size_t>(variant)] = {
         at("uViewProjection"), at("uShadowMatrix"),  at("uSunDirection"), at("uSunColor"),
         at("uSkyColor"),       at("uHorizonColor"),  at("uGroundColor"),  at("uAmbient"),
-        at("uCameraPosition"), at("uCameraForward"), at("uFog"),          at("uShadowMap")};
+        at("uCameraPosition"), at("uCameraForward"), at("uFog"),          at("uShadowMap"),
+        at("uRoadGrid")};
   }
   shadowProgram_ = gl::BuildProgram(gles, gl::kShadowVertex, gl::kShadowFragment, error);
   if (shadowProgram_ == 0) return false;
@@ -353,6 +355,8 @@ void SceneRenderer::CollectSprites(World& world, RenderRegistry& registry, const
     }
   });
 
+  AppendClouds(eye, right, up, settings);
+
   burstScratch_.clear();
   registry.bursts.ForEach([&](BurstEffect& burst) {
     if (burst.IsPlaying()) burst.Sample(burst.Age(), burstScratch_);
@@ -409,6 +413,34 @@ void SceneRenderer::CollectSprites(World& world, RenderRegistry& registry, const
       PushQuad(ground + normal * 0.04f, u * half, v * half, Vec4(0, 0, 0, 0.5f * fade),
                kSpriteBlob);
     });
+  }
+}
+
+void SceneRenderer::AppendClouds(const Vec3& eye, const Vec3& right, const Vec3& up,
+                                 const RenderSettings& settings) {
+  // Clouds hang on the sky like the dome: at a fixed bearing and height above the horizon, seen
+  // from wherever the eye is. Each is a row of soft puffs, biggest in the middle.
+  constexpr float kDistance = 300.0f;
+  for (int i = 0; i < settings.clouds; ++i) {
+    const auto seed = static_cast<uint32_t>(i) * 2654435761u;
+    auto unit = [&](uint32_t salt) {
+      return static_cast<float>(((seed ^ (salt * 40503u)) * 2246822519u) >> 8) / 16777216.0f;
+    };
+    const float bearing =
+        6.2831853f * (static_cast<float>(i) + 0.6f * unit(1)) / static_cast<float>(settings.clouds);
+    const float elevation = glm::radians(9.0f + 22.0f * unit(2));
+    const Vec3 direction(std::cos(elevation) * std::sin(bearing), std::sin(elevation),
+                         std::cos(elevation) * std::cos(bearing));
+    const Vec3 centre = eye + direction * kDistance;
+    const float size = 26.0f + 26.0f * unit(3);
+    const int puffs = 3 + static_cast<int>(unit(4) * 3.0f);
+    for (int p = 0; p < puffs; ++p) {
+      const float t = puffs > 1 ? static_cast<float>(p) / static_cast<float>(puffs - 1) - 0.5f : 0;
+      const float puff = size * (1.0f - 0.9f * t * t) * (0.75f + 0.3f * unit(10u + p));
+      const Vec3 at = centre + right * (t * size * 1.6f) + up * (puff * 0.12f * unit(20u + p));
+      PushQuad(at, right * puff * 0.75f, up * puff * 0.5f, Vec4(1.0f, 1.0f, 1.0f, 0.92f),
+               kSpriteCloud);
+    }
   }
 }
 
@@ -544,6 +576,7 @@ void SceneRenderer::UseLitProgram(int variant, const FrameView& view,
   SetVec3(lit.cameraForward, view.forward);
   glUniform2f(lit.fog, settings.fogStart, settings.fogEnd);
   if (view.shadows) glUniform1i(lit.shadowMap, 0);
+  if (lit.roadGrid >= 0) glUniform2f(lit.roadGrid, settings.roadGrid.x, settings.roadGrid.y);
 }
 
 void SceneRenderer::DrawOpaque(const FrameView& view, const RenderSettings& settings,

@@ -69,7 +69,7 @@ class SceneRenderer {
   };
   struct LitUniforms {
     GLint viewProjection, shadowMatrix, sunDirection, sunColor, skyColor, horizonColor, groundColor,
-        ambient, cameraPosition, cameraForward, fog, shadowMap;
+        ambient, cameraPosition, cameraForward, fog, shadowMap, roadGrid;
   };
 
   struct SkyUniforms {
@@ -99,6 +99,8 @@ class SceneRenderer {
                    const Vec4& color, bool castShadows, bool shadows);
   void CollectSprites(World& world, RenderRegistry& registry, const Mat4& view,
                       const RenderSettings& settings);
+  void AppendClouds(const Vec3& eye, const Vec3& right, const Vec3& up,
+                    const RenderSettings& settings);
   void PushQuad(const Vec3& centre, const Vec3& u, const Vec3& v, const Vec4& color, float shape);
   void UseLitProgram(int variant, const FrameView& view, const RenderSettings& settings);
   void DrawOpaque(const FrameView& view, const RenderSettings& settings, DrawCounters& counters);
