@@ -20,10 +20,10 @@ struct KindLook {
   bool walkable;
 };
 
-// Colours read well on a small screen: dark roads, light pavements, buildings in a few warm and
-// cool tones picked by name so a building keeps its colour from run to run.
+// Colours read well on a small screen: dark roads, light paving between them, buildings in a few
+// warm and cool tones picked by name so a building keeps its colour from run to run.
 constexpr KindLook kLooks[] = {
-    {"Ground", engine::ShapePattern::Plain, {0.42f, 0.55f, 0.36f, 1}, true},
+    {"Ground", engine::ShapePattern::Sidewalk, {0.74f, 0.73f, 0.7f, 1}, true},
     {"Plaza", engine::ShapePattern::Sidewalk, {0.78f, 0.76f, 0.70f, 1}, true},
     {"Road", engine::ShapePattern::Road, {0.22f, 0.23f, 0.25f, 1}, true},
     {"Sidewalk", engine::ShapePattern::Sidewalk, {0.70f, 0.70f, 0.68f, 1}, true},

@@ -112,28 +112,21 @@ std::vector<std::pair<float, float>> Stretches(const std::vector<float>& crossin
 }
 
 void DressStreets(Dresser& d, const Grid& grid, engine::Object& parent) {
-  constexpr float kWalk = 3.0f;  // pavement width
-  const Vec4 paving(0.74f, 0.73f, 0.7f, 1.0f);
   const Vec4 curb(0.62f, 0.62f, 0.6f, 1.0f);
   int slot = 0;
   // along: the road's own axis; the road runs along x (east-west) when alongX.
   auto dress = [&](bool alongX, float centre, const std::vector<float>& crossings, float lo,
-                   float hi, float lift) {
+                   float hi) {
     for (const auto& [a, b] : Stretches(crossings, lo, hi, grid.halfWidth)) {
       const float length = b - a;
       const float mid = (a + b) * 0.5f;
       for (float side : {-1.0f, 1.0f}) {
-        const float off = centre + side * (grid.halfWidth + kWalk * 0.5f);
-        const Vec3 at = alongX ? Vec3(mid, lift, off) : Vec3(off, lift, mid);
-        const Vec3 size = alongX ? Vec3(length, 0.06f, kWalk) : Vec3(kWalk, 0.06f, length);
-        d.Shape(parent, "Pavement", engine::ShapeKind::Box, engine::ShapePattern::Sidewalk, at,
-                size, paving, false);
         const float curbAt = centre + side * (grid.halfWidth + 0.12f);
         d.Box(parent, "Curb", alongX ? Vec3(mid, 0.06f, curbAt) : Vec3(curbAt, 0.06f, mid),
               alongX ? Vec3(length, 0.12f, 0.24f) : Vec3(0.24f, 0.12f, length), curb, false);
         // Furniture every 12 m, clear of the corners; lamps lean over the road.
         const float towardsRoad = alongX ? (side > 0 ? 180.0f : 0.0f) : (side > 0 ? 270.0f : 90.0f);
-        for (float t = a + 7.0f; t < b - 6.0f; t += 12.0f) {
+        for (float t = a + 7.0f; t < b - 6.0f; t += 14.0f) {
           const int kind = slot++ % 6;
           const float inset = kind == 0 || kind == 3 ? 0.6f : (kind == 2 ? 2.3f : 1.6f);
           const float across = centre + side * (grid.halfWidth + inset);
@@ -146,9 +139,9 @@ void DressStreets(Dresser& d, const Grid& grid, engine::Object& parent) {
     }
   };
   for (float z : grid.zs)
-    dress(true, z, grid.xs, grid.minX, grid.maxX, 0.03f);
+    dress(true, z, grid.xs, grid.minX, grid.maxX);
   for (float x : grid.xs)
-    dress(false, x, grid.zs, grid.minZ, grid.maxZ, 0.032f);
+    dress(false, x, grid.zs, grid.minZ, grid.maxZ);
   // A traffic light on one corner of every crossing.
   for (float x : grid.xs) {
     for (float z : grid.zs) {
@@ -213,9 +206,23 @@ void DressBuilding(Dresser& d, const game::CityBox& b, engine::Object& parent) {
 // The world's edge: the ground runs on, far buildings stand round the city and hills behind them,
 // all fading into the haze. Nothing of it can be reached.
 void BuildEdge(Dresser& d, const Grid& grid, engine::Object& parent) {
+  // The ground beyond the city's own, round it (never under it, where it would be drawn for
+  // nothing).
+  constexpr float kFar = 700.0f;
+  const Vec4 land(0.5f, 0.6f, 0.42f, 1.0f);
+  const float w = grid.maxX - grid.minX;
   d.Shape(parent, "FarGround", engine::ShapeKind::Plane, engine::ShapePattern::Plain,
-          Vec3(0.0f, -0.04f, 0.0f), Vec3(1400.0f, 1.0f, 1400.0f), Vec4(0.5f, 0.6f, 0.42f, 1.0f),
-          false);
+          Vec3((grid.minX + grid.maxX) * 0.5f, -0.02f, grid.maxZ + kFar * 0.5f),
+          Vec3(w + 2 * kFar, 1.0f, kFar), land, false);
+  d.Shape(parent, "FarGround", engine::ShapeKind::Plane, engine::ShapePattern::Plain,
+          Vec3((grid.minX + grid.maxX) * 0.5f, -0.02f, grid.minZ - kFar * 0.5f),
+          Vec3(w + 2 * kFar, 1.0f, kFar), land, false);
+  d.Shape(parent, "FarGround", engine::ShapeKind::Plane, engine::ShapePattern::Plain,
+          Vec3(grid.maxX + kFar * 0.5f, -0.02f, (grid.minZ + grid.maxZ) * 0.5f),
+          Vec3(kFar, 1.0f, grid.maxZ - grid.minZ), land, false);
+  d.Shape(parent, "FarGround", engine::ShapeKind::Plane, engine::ShapePattern::Plain,
+          Vec3(grid.minX - kFar * 0.5f, -0.02f, (grid.minZ + grid.maxZ) * 0.5f),
+          Vec3(kFar, 1.0f, grid.maxZ - grid.minZ), land, false);
   engine::Random random(29);
   const float reach = std::max({-grid.minX, grid.maxX, -grid.minZ, grid.maxZ});
   constexpr int kTowers = 64;
@@ -227,7 +234,7 @@ void BuildEdge(Dresser& d, const Grid& grid, engine::Object& parent) {
                     random.Range(14.0f, 30.0f));
     const float shade = random.Range(0.78f, 0.95f);
     const Vec4 color(0.72f * shade, 0.78f * shade, 0.9f * shade, 1.0f);
-    d.Shape(parent, "FarTower", engine::ShapeKind::Box, engine::ShapePattern::Windows,
+    d.Shape(parent, "FarTower", engine::ShapeKind::Box, engine::ShapePattern::Plain,
             at + Vec3(0.0f, size.y * 0.5f, 0.0f), size, color, false,
             Vec3(0.0f, glm::degrees(-angle), 0.0f));
   }

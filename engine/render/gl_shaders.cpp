@@ -49,7 +49,7 @@ flat out vec3 vLight;
 #endif
 #if PATTERN == 1
 out vec2 vCell;      // window cells across and up the face
-flat out vec4 vFace; // roof (1) or wall, top window row, the face's lighting seed
+flat out vec4 vFace; // roof (2) or window style, top window row, the face's lighting seed
 #elif PATTERN == 2
 out vec2 vRoad;      // metres across (from the middle), and the world coordinate along the road
 flat out vec2 vLane; // top (1) or side, half the road's width
@@ -84,7 +84,11 @@ void main() {
   float across = abs(aNormal.x) > 0.5 ? local.z + size.z * 0.5 : local.x + size.x * 0.5;
   vCell = vec2(across, local.y + size.y * 0.5) / vec2(3.0, 3.3);
   vec2 seed = floor(n.xz * 7.0) + floor(aModel3.xz * 0.05) * 13.0;
-  vFace = vec4(abs(aNormal.y) > 0.5 ? 1.0 : 0.0, (size.y - 1.0) / 3.3, seed);
+  // x: 2 on a roof, else the building's window style (0..1, the same on all its faces).
+  vec2 building = floor(aModel3.xz * 0.05) * 13.0;
+  vec3 q = fract(vec3(building.xyx) * 0.1031 + 0.37);
+  q += dot(q, q.yzx + 33.33);
+  vFace = vec4(abs(aNormal.y) > 0.5 ? 2.0 : fract((q.x + q.y) * q.z), (size.y - 1.0) / 3.3, seed);
 #elif PATTERN == 2
   bool alongZ = size.z >= size.x;
   vRoad = alongZ ? vec2(local.x, world.z) : vec2(local.z, world.x);
@@ -144,10 +148,10 @@ float Hash(vec2 p) {  // arithmetic only: cheaper than sin() on a software raste
 // Building facades: a shop floor of wide glass and doors at street level, then rows of windows
 // whose shape each building picks (square, wide bands or tall), sills and floor lines.
 vec3 Windows(vec3 base) {
-  if (vFace.x > 0.5) return base * 0.8;  // flat roof
+  if (vFace.x > 1.5) return base * 0.8;  // flat roof
   vec2 id = floor(vCell);
   vec2 f = vCell - id;
-  float kind = Hash(vFace.zw * 1.7 + 3.1);
+  float kind = vFace.x;
   if (id.y < 1.0) {
     float door = step(Hash(vec2(id.x, 7.0) + vFace.zw), 0.3);
     float pane = step(0.06, f.x) * step(f.x, 0.94) * step(0.1, f.y) * step(f.y, 0.78);
@@ -251,8 +255,8 @@ const char* const kShadowFragment = R"(
 void main() {}
 )";
 
-// The sky: a dome around the eye drawn at the far plane (depth 1, behind everything). The gradient
-// is coloured per vertex; only the sun's disc and glow are worked out per pixel.
+// The sky: a dome around the eye drawn at the far plane (depth 1, behind everything), coloured
+// per vertex so each pixel costs one interpolation. The sun's disc is a sprite.
 const char* const kSkyVertex = R"(
 layout(location = 0) in vec3 aDirection;
 uniform mat4 uViewProjection;
@@ -260,32 +264,24 @@ uniform vec3 uCameraPosition;
 uniform vec3 uSkyColor;
 uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
 out vec3 vColor;
-out vec3 vDirection;
 void main() {
   float up = aDirection.y;
   vec3 color = up >= 0.0 ? mix(uHorizonColor, uSkyColor, sqrt(up))
                          : mix(uHorizonColor, uGroundColor, clamp(-up * 6.0, 0.0, 1.0));
+  float sun = max(dot(aDirection, uSunDirection), 0.0);
+  color += uSunColor * (sun * sun * sun * sun * 0.16);
   vColor = color;
-  vDirection = aDirection;
   gl_Position = (uViewProjection * vec4(uCameraPosition + aDirection * 10.0, 1.0)).xyww;
 }
 )";
 
 const char* const kSkyFragment = R"(
 in vec3 vColor;
-in vec3 vDirection;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
 out vec4 fragColor;
-void main() {
-  float sun = max(dot(normalize(vDirection), uSunDirection), 0.0);
-  float glow = sun * sun;
-  glow *= glow;
-  glow *= glow;
-  float disc = smoothstep(0.9985, 0.9992, sun);
-  fragColor = vec4(vColor + uSunColor * (glow * 0.35 + disc * 1.2), 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 // Lines and particles: world-space vertices with a colour, a shape and its uv.
@@ -307,7 +303,7 @@ void main() {
   vColor = aColor;
   vShape = aShape;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
-  if (aShape > 4.5) gl_Position.z = gl_Position.w;  // clouds: on the sky, behind everything
+  if (aShape > 4.5) gl_Position.z = gl_Position.w;  // clouds, the sun: on the sky, behind all
 }
 )";
 
@@ -334,10 +330,12 @@ void main() {
     alpha *= 1.0 - smoothstep(width * 0.6, width, abs(c.y - wobble));  // crack line
   } else if (shape == 4) {
     alpha *= 1.0 - smoothstep(0.3, 1.0, r);  // blob shadow
-  } else if (shape == 5) {
-    alpha *= 1.0 - smoothstep(0.6, 1.0, r);  // cloud puff, lit from above
-    fragColor = vec4(vColor.rgb * (0.84 + 0.16 * vUv.y), alpha);
+  } else if (shape >= 5) {
+    // A cloud puff lit from above, or the sun's disc with its glow: neither is fogged.
+    alpha *= shape == 5 ? 1.0 - smoothstep(0.6, 1.0, r) : (1.0 - smoothstep(0.3, 0.36, r)) +
+                                                            0.35 * (1.0 - smoothstep(0.36, 1.0, r));
     if (alpha < 0.01) discard;
+    fragColor = vec4(vColor.rgb * (shape == 5 ? 0.84 + 0.16 * vUv.y : 1.0), min(alpha, 1.0));
     return;
   }
   if (alpha < 0.01) discard;

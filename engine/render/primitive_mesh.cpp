@@ -50,7 +50,7 @@ MeshData Cylinder() {
 }
 
 MeshData Cone() {
-  MeshData mesh = mesh_kit::Lathe({{0.0f, -0.5f}, {0.5f, -0.5f}, {0.5f, -0.5f}, {0.0f, 0.5f}}, 12);
+  MeshData mesh = mesh_kit::Lathe({{0.0f, -0.5f}, {0.5f, -0.5f}, {0.5f, -0.5f}, {0.0f, 0.5f}}, 8);
   mesh_kit::BakeOcclusion(mesh);
   return mesh;
 }
@@ -61,7 +61,7 @@ MeshData Wheel() {
   const std::vector<Vec2> profile = {{0.0f, -0.38f}, {0.3f, -0.38f}, {0.34f, -0.5f}, {0.42f, -0.5f},
                                      {0.5f, -0.36f}, {0.5f, 0.36f},  {0.42f, 0.5f},  {0.34f, 0.5f},
                                      {0.3f, 0.38f},  {0.0f, 0.38f}};
-  MeshData mesh = mesh_kit::Lathe(profile, 14);
+  MeshData mesh = mesh_kit::Lathe(profile, 10);
   for (int v = 0; v < mesh.VertexCount(); ++v) {
     const Vec3 p = mesh.Position(v);
     const float radius = std::sqrt(p.x * p.x + p.z * p.z);
@@ -72,7 +72,7 @@ MeshData Wheel() {
 
 MeshData Dome() {
   std::vector<Vec2> profile = {{0.0f, 0.0f}, {0.5f, 0.0f}};
-  constexpr int kSteps = 6;
+  constexpr int kSteps = 4;
   for (int i = 0; i <= kSteps; ++i) {
     const float a = 0.5f * kPi * static_cast<float>(i) / kSteps;
     profile.emplace_back(0.5f * std::cos(a), 0.5f * std::sin(a));
@@ -80,7 +80,7 @@ MeshData Dome() {
   // The unit dome spans y 0..0.5: centre it like every other kind.
   for (Vec2& p : profile)
     p.y = p.y * 2.0f - 0.5f;
-  MeshData mesh = mesh_kit::Lathe(profile, 14);
+  MeshData mesh = mesh_kit::Lathe(profile, 10);
   mesh_kit::BakeOcclusion(mesh);
   return mesh;
 }
@@ -92,15 +92,15 @@ MeshData MakePrimitiveMesh(ShapeKind kind) {
     case ShapeKind::Box:
       return Box();
     case ShapeKind::Sphere:
-      return mesh_kit::Ellipsoid(16, 10);
+      return mesh_kit::Ellipsoid(10, 6);
     case ShapeKind::Cylinder:
       return Cylinder();
     case ShapeKind::Capsule:
-      return mesh_kit::Ellipsoid(16, 10, 0.5f);
+      return mesh_kit::Ellipsoid(10, 6, 0.5f);
     case ShapeKind::Plane:
       return Plane();
     case ShapeKind::RoundedBox: {
-      MeshData mesh = mesh_kit::RoundedBox(0.16f, 2);
+      MeshData mesh = mesh_kit::RoundedBox(0.16f, 1);
       mesh_kit::BakeOcclusion(mesh);
       return mesh;
     }

@@ -25,7 +25,10 @@ struct RenderSettings {
   // Fog fades to the horizon colour: none before fogStart metres, all by fogEnd.
   float fogStart = 60.0f;
   float fogEnd = 300.0f;
-  int clouds = 12;  // drawn on the sky, behind everything
+  // Shapes smaller than a person are left out from about this depth (metres; the smallest from
+  // half of it): they would be a few pixels each.
+  float detailDistance = 70.0f;
+  int clouds = 9;  // drawn on the sky, behind everything
   // Roads cross every roadGrid.x metres, one at roadGrid.y (on both axes): road surfaces are
   // plain in the junctions and have zebra crossings before them. x = 0: no junctions.
   Vec2 roadGrid{0.0f, 0.0f};

@@ -26,6 +26,7 @@ constexpr float kSpriteCrack = 2.0f;
 constexpr float kSpriteSolid = 3.0f;
 constexpr float kSpriteBlob = 4.0f;
 constexpr float kSpriteCloud = 5.0f;
+constexpr float kSpriteSun = 6.0f;
 
 void* Offset(std::size_t bytes) {
   return reinterpret_cast<void*>(bytes);
@@ -259,8 +260,12 @@ void SceneRenderer::AddInstance(ShapeKind kind, ShapePattern pattern, const Mat4
   const Vec3 centre(model[3]);
   const float radius = 0.5f * Length(scale) * (kind == ShapeKind::Capsule ? 2.0f : 1.0f);
   const float distanceSquared = SqrLength(centre - eye_);
-  // Wholly in full fog (fog goes by depth along the view): the horizon colour anyway.
-  if (glm::dot(centre - eye_, forward_) - radius > cullDistance_) return;
+  // Wholly in full fog (fog goes by depth along the view): the horizon colour anyway. Small
+  // details (a bench, a lamp's head, a figure's eye) go from detailDistance_ on: a few pixels
+  // each that cost a software rasterizer more to set up than they show.
+  const float depth = glm::dot(centre - eye_, forward_);
+  if (depth - radius > cullDistance_) return;
+  if (radius < kDetailRadius && depth > detailDistance_ * (0.5f + radius / kDetailRadius)) return;
   Instance instance;
   std::memcpy(instance.model, glm::value_ptr(model), sizeof(instance.model));
   instance.color[0] = color.r;
@@ -421,6 +426,12 @@ void SceneRenderer::AppendClouds(const Vec3& eye, const Vec3& right, const Vec3&
   // Clouds hang on the sky like the dome: at a fixed bearing and height above the horizon, seen
   // from wherever the eye is. Each is a row of soft puffs, biggest in the middle.
   constexpr float kDistance = 300.0f;
+  const Vec3 toSun = -Normalized(settings.sunDirection);
+  if (toSun.y > -0.05f) {
+    const float sun = kDistance * 0.08f;
+    PushQuad(eye + toSun * kDistance, right * sun, up * sun,
+             Vec4(glm::min(settings.sunColor * 1.15f, Vec3(1.0f)), 1.0f), kSpriteSun);
+  }
   for (int i = 0; i < settings.clouds; ++i) {
     const auto seed = static_cast<uint32_t>(i) * 2654435761u;
     auto unit = [&](uint32_t salt) {
@@ -432,8 +443,8 @@ void SceneRenderer::AppendClouds(const Vec3& eye, const Vec3& right, const Vec3&
     const Vec3 direction(std::cos(elevation) * std::sin(bearing), std::sin(elevation),
                          std::cos(elevation) * std::cos(bearing));
     const Vec3 centre = eye + direction * kDistance;
-    const float size = 26.0f + 26.0f * unit(3);
-    const int puffs = 3 + static_cast<int>(unit(4) * 3.0f);
+    const float size = 20.0f + 20.0f * unit(3);
+    const int puffs = 3 + static_cast<int>(unit(4) * 2.0f);
     for (int p = 0; p < puffs; ++p) {
       const float t = puffs > 1 ? static_cast<float>(p) / static_cast<float>(puffs - 1) - 0.5f : 0;
       const float puff = size * (1.0f - 0.9f * t * t) * (0.75f + 0.3f * unit(10u + p));
@@ -530,6 +541,7 @@ void SceneRenderer::Draw(World& world, RenderRegistry& registry, const Camera& c
   eye_ = view.eye;
   forward_ = view.forward;
   cullDistance_ = std::max(settings.fogEnd, 1.0f);
+  detailDistance_ = settings.detailDistance;
   Collect(world, registry, view.viewProjection, view.lightViewProjection, view.shadows, settings);
   CollectSprites(world, registry, view.view, settings);
 
@@ -584,24 +596,30 @@ void SceneRenderer::DrawOpaque(const FrameView& view, const RenderSettings& sett
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, view.shadows ? shadowTexture_ : 0);
   int programInUse = -1;
-  for (Batch& batch : batches_) {
-    if (batch.visible.empty()) continue;
-    const int variant = (view.shadows ? kPatternCount : 0) + batch.pattern;
-    if (programInUse != variant) {
-      programInUse = variant;
-      UseLitProgram(variant, view, settings);
+  // Roads and pavements first, then facades, then everything plain: the ground under a road or a
+  // pavement, and whatever stands behind a building, fails the depth test instead of being shaded.
+  static constexpr int kPatternOrder[kPatternCount] = {2, 3, 1, 0};
+  for (int pattern : kPatternOrder) {
+    for (Batch& batch : batches_) {
+      if (batch.visible.empty() || batch.pattern != pattern) continue;
+      const int variant = (view.shadows ? kPatternCount : 0) + batch.pattern;
+      if (programInUse != variant) {
+        programInUse = variant;
+        UseLitProgram(variant, view, settings);
+      }
+      std::sort(batch.visible.begin(), batch.visible.end(),
+                [](const auto& a, const auto& b) { return a.first < b.first; });
+      sortedScratch_.clear();
+      for (const auto& entry : batch.visible)
+        sortedScratch_.push_back(entry.second);
+      Upload(batch.mainInstances, sortedScratch_);
+      glBindVertexArray(batch.mainVao);
+      glDrawElementsInstanced(
+          GL_TRIANGLES, meshes_[static_cast<std::size_t>(batch.kind)].indexCount, GL_UNSIGNED_SHORT,
+          nullptr, static_cast<GLsizei>(batch.visible.size()));
+      ++counters.drawCalls;
+      counters.instances += static_cast<int>(batch.visible.size());
     }
-    std::sort(batch.visible.begin(), batch.visible.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    sortedScratch_.clear();
-    for (const auto& entry : batch.visible)
-      sortedScratch_.push_back(entry.second);
-    Upload(batch.mainInstances, sortedScratch_);
-    glBindVertexArray(batch.mainVao);
-    glDrawElementsInstanced(GL_TRIANGLES, meshes_[static_cast<std::size_t>(batch.kind)].indexCount,
-                            GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(batch.visible.size()));
-    ++counters.drawCalls;
-    counters.instances += static_cast<int>(batch.visible.size());
   }
 }
 

@@ -117,8 +117,10 @@ class SceneRenderer {
   // pattern, so no pixel pays for a lookup it does not use.
   std::array<GLuint, 2 * kPatternCount> litPrograms_{};
   std::array<LitUniforms, 2 * kPatternCount> lit_{};
-  float cullDistance_ = 0.0f;        // instances wholly deeper than this (full fog) are not drawn
-  Vec3 forward_{0.0f, 0.0f, -1.0f};  // the camera's, unit
+  float cullDistance_ = 0.0f;    // instances wholly deeper than this (full fog) are not drawn
+  float detailDistance_ = 1e9f;  // small instances beyond about this are not drawn
+  static constexpr float kDetailRadius = 1.2f;  // metres: what counts as small
+  Vec3 forward_{0.0f, 0.0f, -1.0f};             // the camera's, unit
   GLuint shadowProgram_ = 0;
   GLint shadowViewProjection_ = -1;
   GLuint skyProgram_ = 0;
