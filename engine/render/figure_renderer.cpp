@@ -292,9 +292,9 @@ void FigureRenderer::AppendModelParts(const FigureModel& look, const Skeleton& k
 
 void FigureRenderer::Vary(FigureModelLibrary& models) {
   if (varied_) return;
-  varied_ = true;
   const FigureModel* look = models.Find(model);
   if (look == nullptr) return;
+  varied_ = true;
   const FigurePalette& p = look->palette;
   const bool crowd = !p.skin.empty() || !p.body.empty() || !p.arm.empty() || !p.leg.empty() ||
                      !p.hair.empty() || !p.shoe.empty() || p.minHeight != p.maxHeight ||
