@@ -11,12 +11,22 @@
 #include "engine/ui/ui_system.h"
 #include "game/heroes/player_manager.h"
 #include "game/mission/game_controller.h"
+#include "game/npc/enemy_behavior_manager.h"
 #include "game/npc/enemy_fsm.h"
 #include "game/ui/gameplay_hud.h"
 #include "packages/character/third_person_camera.h"
 
 namespace app {
 namespace {
+
+// A melee enemy or a guard that still fights.
+bool Living(const engine::Component& enemy) {
+  if (const auto* fsm = dynamic_cast<const game::EnemyFSM*>(&enemy)) return fsm->alive;
+  if (const auto* guard = dynamic_cast<const game::EnemyBehaviorManager*>(&enemy)) {
+    return !guard->isDead;
+  }
+  return false;
+}
 
 // Close enough to strike, in metres between the hero's and the enemy's origins: a player starts
 // swinging as the enemy steps into reach, not once it stands nose to nose.
@@ -113,6 +123,10 @@ void Autoplay::Refresh(engine::World& world) {
   for (game::EnemyFSM* enemy : world.FindComponents<game::EnemyFSM>(true)) {
     enemies_.emplace_back(enemy);
   }
+  // The level's guards are enemies to beat as well.
+  for (game::EnemyBehaviorManager* guard : world.FindComponents<game::EnemyBehaviorManager>(true)) {
+    enemies_.emplace_back(guard);
+  }
 }
 
 void Autoplay::Menu(engine::World& world) {
@@ -150,12 +164,12 @@ void Autoplay::Fight(engine::World& world) {
   // The nearest living enemy by the way a player walks there: along the streets, around the
   // buildings. Without a mesh (or when an end is off it) the straight line stands in.
   const auto* navigation = straight_ ? nullptr : world.GetSystem<engine::NavigationSystem>();
-  const game::EnemyFSM* target = nullptr;
+  const engine::Component* target = nullptr;
   engine::NavPath route;
   float best = std::numeric_limits<float>::max();
-  for (const engine::Handle<game::EnemyFSM>& handle : enemies_) {
-    const game::EnemyFSM* enemy = handle.Get();
-    if (enemy == nullptr || !enemy->alive) continue;
+  for (const engine::Handle<engine::Component>& handle : enemies_) {
+    const engine::Component* enemy = handle.Get();
+    if (enemy == nullptr || !Living(*enemy)) continue;
     const engine::Vec3 at = enemy->GetTransform().Position();
     engine::NavPath path;
     if (navigation != nullptr) path = navigation->FindPath(from, at);

@@ -80,7 +80,7 @@ class Autoplay {
   engine::Handle<game::GameController> controller_;
   engine::Handle<game::PlayerManager> roster_;
   engine::Handle<packages::ThirdPersonCamera> camera_;
-  std::vector<engine::Handle<game::EnemyFSM>> enemies_;
+  std::vector<engine::Handle<engine::Component>> enemies_;  // melee enemies and guards
 };
 
 }  // namespace app

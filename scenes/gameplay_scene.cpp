@@ -87,8 +87,8 @@ void Build(GameplayLoad& load, engine::World& world) {
   engine::Object& ropeLine = world.CreateObject("RopeLine");
   auto& line = ropeLine.AddComponent<engine::LineRenderer>();
   line.SetPositionCount(2);
-  line.width = 0.04f;
-  line.color = {0.92f, 0.92f, 0.86f, 1.0f};
+  line.width = 0.1f;  // drawn as a round strand, lit from one side
+  line.color = {0.96f, 0.86f, 0.62f, 1.0f};
   auto& rope = camera.AddComponent<game::RopeGenerator>();
   rope.ropeHeroManager.path = "/RopeHero";
   rope.lineStartPoint.path = "/RopeHero/RopeOrigin";

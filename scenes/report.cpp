@@ -12,6 +12,7 @@
 #include "game/heroes/player_manager.h"
 #include "game/mission/game_controller.h"
 #include "game/npc/car_fsm.h"
+#include "game/npc/enemy_behavior_manager.h"
 #include "game/npc/enemy_fsm.h"
 #include "game/ui/gameplay_hud.h"
 #include "packages/tween/rotation_tween.h"
@@ -87,6 +88,18 @@ void Enemies(const engine::World& world, nlohmann::json& report) {
                        {"health", e->fsmSettings.totalHealth},
                        {"alive", e->alive},
                        {"position", Vec(e->GetTransform().Position())}});
+  }
+  for (const game::EnemyBehaviorManager* g :
+       world.FindComponents<game::EnemyBehaviorManager>(true)) {
+    const char* state = g->isDead                          ? "Die"
+                        : g->enemyProperties.IsAlerted     ? "ALERTED"
+                        : g->enemyProperties.IsSwitchPoint ? "POST"
+                                                           : "PATROL";
+    enemies.push_back({{"type", "Guard"},
+                       {"state", state},
+                       {"health", g->health},
+                       {"alive", !g->isDead},
+                       {"position", Vec(g->GetTransform().Position())}});
   }
   if (!enemies.empty() || world.FindComponent<game::GameController>(true) != nullptr) {
     report["enemies"] = enemies;

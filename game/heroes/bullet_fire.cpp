@@ -29,7 +29,6 @@ void BulletFire::OnFrame() {
 void BulletFire::OnParticleHit(engine::Object& other) {
   engine::Log::Info("Collide with : ", other.Tag());
   if (other.CompareTag(TagManager::Enemy)) {
-    // Guards are tagged "Enemy" too but take no hits; they have no HitTarget (EnemyFSM).
     if (auto* enemy = other.GetComponent<HitTarget>())
       enemy->GetHit(kBulletDamage, GetTransform().Position());
   } else {

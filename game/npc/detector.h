@@ -7,7 +7,8 @@
 // and "ConcreteBlock" for the centre one only. The centre detector's ray length is doubled at
 // start. A timer starts for every frame with a sighting, so a car moves on five seconds after the
 // first frame of a sighting if the way is clear by then; anything that stays in front stops it
-// again each frame.
+// again each frame. Each sighting is also reported to the car (CarFSM::OnBlockedBy), which steers
+// round an obstacle it has waited behind for long; the obstacle it is passing stops it no more.
 //
 // Lifecycle: OnStart starts the detection routine, whose first cast runs at once; after each
 // frame it goes on only while the car's IsDrivable is set, and ends for good once it is cleared.

@@ -5,8 +5,10 @@
 #include "engine/navigation/nav_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/log.h"
+#include "game/core/anim_param_manager.h"
 #include "game/core/tag_manager.h"
 #include "game/heroes/player_manager.h"
+#include "game/npc/partners.h"
 
 namespace game {
 
@@ -48,6 +50,7 @@ void EnemyBehaviorManager::Fields(engine::FieldVisitor& f) {
   f.Field("animations", animations);
   f.Field("enemyProperties", enemyProperties);
   f.Field("limbs", limbs);
+  f.Field("health", health);
   f.Field("isDead", isDead);
 }
 
@@ -75,6 +78,7 @@ void EnemyBehaviorManager::OnStart() {
   SetBehavior(kBehaviorWalk);
   // The roster may sit on a rig that is not active yet; SetPlayerasDestination looks again.
   playerManager = GetWorld().FindComponent<PlayerManager>(true);
+  gameController_ = FindGameController(GetWorld());
 }
 
 void EnemyBehaviorManager::OnFrame() {
@@ -182,8 +186,32 @@ void EnemyBehaviorManager::OnAttackDamage() {
   if (engine::Animator* animator = anim.Get()) animator->SetTrigger(animations.IsHit);
 }
 
+void EnemyBehaviorManager::GetHit(float _damage) {
+  if (isDead) return;
+  health -= _damage;
+  OnAttackDamage();
+  enemyProperties.IsAlerted = true;  // struck: it turns on the hero
+  if (health <= 0.0f) Die();
+}
+
+void EnemyBehaviorManager::Die() {
+  isDead = true;
+  StopAllRoutines();  // no strike or walk-on after death
+  Colliders().SetAll(false);
+  if (engine::NavAgent* agent = navAgent.Get()) agent->SetStopped(true);
+  if (engine::Animator* animator = anim.Get()) {
+    SetAttackLayerWeight(0.0f);
+    animator->SetBool(animations.IsMelee, false);
+    animator->SetTrigger(AnimParamManager::IsDead);
+  }
+  if (engine::Component* controller = gameController_.Get()) CallOnKillUpdate(*controller);
+  GetWorld().Destroy(GetObject(), kCorpseLifetime);
+}
+
 void EnemyBehaviorManager::OnTriggerBegin(engine::Collider& other) {
-  if (other.GetObject().CompareTag(TagManager::Player)) enemyProperties.IsAlerted = true;
+  if (!isDead && other.GetObject().CompareTag(TagManager::Player)) {
+    enemyProperties.IsAlerted = true;
+  }
 }
 
 void EnemyBehaviorManager::SetBehavior(float value) {

@@ -1,7 +1,8 @@
 // A guard: walks a circuit of posts on the navigation mesh, stands 3 seconds at each, and closes
 // in on the active hero once a trigger contact with the player has alerted it; within 2 units of
 // path it strikes (the "IsMelee" attack 2 seconds later), and at 50 units or more it gives up and
-// goes back to its circuit. Everything is set on its object template; it needs no level record.
+// goes back to its circuit. Everything is set on its object template; a level that places one
+// (an enemy record naming the template) gives it its posts.
 //
 // Object layout (see data/enemies/guards.json): on the root a NavAgent, an Animator whose layer 1
 // is the attack layer, a kinematic Body, a solid collider tagged "Enemy" and this component; a
@@ -9,8 +10,12 @@
 // EnemyPunchManager, named in `limbs`, which the attack clips' limb events switch on and off.
 //
 // Phases: OnStart heads for the first post; OnFrame runs the circuit and alert logic; the pause at
-// a post (OnMove) and the strike (Attack) are waiting routines. Nothing damages a guard: no hit
-// source acts on it and nothing sets `isDead`.
+// a post (OnMove) and the strike (Attack) are waiting routines.
+//
+// Damage: a guard is a HitTarget like the melee enemies, so every hero blow, bullet, thrown body
+// and blast that hurts an enemy hurts a guard. A hit plays the hit reaction and alerts the guard;
+// once its health is gone it dies: `isDead` is set, it stops where it stands, plays the death,
+// tells the level controller of the kill (it counts toward the level) and is removed later.
 #pragma once
 
 #include <string>
@@ -22,7 +27,9 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "game/core/component_names.h"
+#include "game/core/hit_target.h"
 #include "game/core/placement.h"
+#include "game/mission/enemy_spawn_setup.h"
 #include "game/npc/limb_colliders.h"
 
 namespace engine {
@@ -35,7 +42,7 @@ namespace game {
 
 class PlayerManager;
 
-class EnemyBehaviorManager : public engine::Component {
+class EnemyBehaviorManager : public engine::Component, public EnemySpawnSetup, public HitTarget {
  public:
   // Declared for armed kinds and modes; no behaviour hangs on them.
   enum class EnemyType : int { Normal = 0, Ape = 1, Robot = 2, Terrorist = 3 };
@@ -53,6 +60,8 @@ class EnemyBehaviorManager : public engine::Component {
   // Agent accelerations, units per second squared: braking hard, walking off gently.
   static constexpr float kBrakeAcceleration = 60.0f;
   static constexpr float kWalkAcceleration = 5.0f;
+  // Seconds a dead guard lies before it is removed.
+  static constexpr float kCorpseLifetime = 5.0f;
 
   // Animation parameter names and speeds.
   class Animations {
@@ -94,6 +103,7 @@ class EnemyBehaviorManager : public engine::Component {
   EnemyProperties enemyProperties;
   Limbs limbs;
   engine::Handle<PlayerManager> playerManager;  // the hero roster, found at start
+  float health = 100.0f;                        // data; the guard dies when it reaches 0
   bool isDead = false;                          // while set the guard does nothing
   engine::Handle<engine::NavAgent> navAgent;
   engine::Handle<engine::Animator> anim;
@@ -118,6 +128,15 @@ class EnemyBehaviorManager : public engine::Component {
   engine::Routine Attack();
   // Hit reaction, for an animation event: layer 1 to full weight and the trigger "IsHit".
   void OnAttackDamage();
+  // Placed by a level (an enemy record naming the guard's template): its way points become the
+  // posts of its circuit. The record's enemy type and state do not apply to a guard.
+  void OnSetupEnenmyType(game::EnemyType /*type*/) override {}
+  void OnSetupState(State /*state*/) override {}
+  void OnWayPointsSetup(const std::vector<Placement>& wayPoints) override {
+    enemyProperties.walkingPoints = wayPoints;
+  }
+  // A hero's hit, a bullet or a blast: the hit reaction, the alert, and death at no health.
+  void GetHit(float _damage) override;
 
  private:
   void AlertedStep(engine::NavAgent& agent);
@@ -125,6 +144,9 @@ class EnemyBehaviorManager : public engine::Component {
   void SetBehavior(float value);
   void SetAttackLayerWeight(float weight);
   LimbColliders Colliders();
+  void Die();
+
+  engine::Handle<engine::Component> gameController_;  // told of the kill; found at start
 };
 
 }  // namespace game

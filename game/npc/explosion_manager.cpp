@@ -6,12 +6,12 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
+#include "game/core/hit_target.h"
 #include "game/core/object_refs.h"
 #include "game/core/tag_manager.h"
 #include "game/core/traffic_release.h"
 #include "game/heroes/hero_sound.h"
 #include "game/npc/car_fsm.h"
-#include "game/npc/enemy_fsm.h"
 #include "game/npc/weapon_layers.h"
 
 namespace game {
@@ -49,8 +49,8 @@ void ExplosionManager::Attack(const engine::Transform& _attackCenter, float _att
     }
     if (object.CompareTag(TagManager::Enemy)) {
       engine::Log::Info("Down Enemy Health...");
-      // Guards are tagged "Enemy" too but take no hits; they have no EnemyFSM.
-      if (auto* enemy = object.GetComponent<EnemyFSM>()) enemy->GetHit(kBlastDamage, center);
+      // Melee enemies and guards alike.
+      if (auto* enemy = object.GetComponent<HitTarget>()) enemy->GetHit(kBlastDamage, center);
     } else if (object.CompareTag(TagManager::Car)) {
       if (object.GetComponent<engine::NavAgent>() != nullptr) {
         // A traffic car without its state machine is not one the blast knows: left alone.
