@@ -38,6 +38,7 @@ constexpr float kCloseIn = 1.2f;
 constexpr float kCornerReached = 0.4f;
 constexpr double kStrikeInterval = 0.45;  // seconds between strikes
 constexpr double kLeavePatience = 3.0;    // seconds between taps on next or replay
+constexpr double kReadPanel = 2.5;        // seconds spent reading an end panel
 // Forms are switched only with no enemy nearer than this (m, along the way): a switch takes half
 // a second in which the hero cannot strike.
 constexpr float kSwitchClearance = 8.0f;
@@ -79,8 +80,18 @@ void Autoplay::Act(engine::World& world) {
   auto* controller = controller_.Get();
   if (hud == nullptr || controller == nullptr) return;
   const auto& menus = hud->uiManagerproperties.menus;
-  if (menus.size() > 0 && Visible(menus[0])) return Leave(world, "OnNextClicked");
-  if (menus.size() > 1 && Visible(menus[1])) return Leave(world, "OnReplayClicked");
+  const bool won = menus.size() > 0 && Visible(menus[0]);
+  const bool lost = !won && menus.size() > 1 && Visible(menus[1]);
+  // A player reads the end panel (stars, or why the level was lost) before tapping on.
+  const double now = world.GetTime().UnscaledTime();
+  if (!won && !lost) {
+    panelSince_ = -1.0;
+  } else if (panelSince_ < 0.0) {
+    panelSince_ = now;
+  }
+  if ((won || lost) && now - panelSince_ < kReadPanel) return;
+  if (won) return Leave(world, "OnNextClicked");
+  if (lost) return Leave(world, "OnReplayClicked");
   if (menus.size() > 2 && Visible(menus[2])) return Click(world, "OnPauseAndResume");
   if (Visible(controller->messagePopup)) return Click(world, "OnUnderstandClick");
   Fight(world);
@@ -150,7 +161,7 @@ void Autoplay::Fight(engine::World& world) {
   const engine::Vec3 from = hero->Position();
   // The nearest living enemy by the way a player walks there: along the streets, around the
   // buildings. Without a mesh (or when an end is off it) the straight line stands in.
-  const auto* navigation = world.GetSystem<engine::NavigationSystem>();
+  const auto* navigation = straight_ ? nullptr : world.GetSystem<engine::NavigationSystem>();
   const engine::Component* target = nullptr;
   engine::NavPath route;
   float best = std::numeric_limits<float>::max();

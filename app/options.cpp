@@ -44,6 +44,8 @@ Options:
   --report FILE          Write a JSON report of the run's end state to FILE.
   --screenshot FILE      Write a PNG of the last frame (needs a display).
   --autoplay             Play as a user would, through the controls and buttons only.
+  --human-player         As --autoplay, but the way a new player plays: straight at the
+                         nearest enemy as seen, with no knowledge of the streets' routes.
   --fullscreen, --windowed
                          Start full screen or in a window (default: a window).
   --window-size WxH      The window's size in points (default 1280x720), e.g. 720x1280 for a
@@ -80,6 +82,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (arg == "--autoplay") {
       o.autoplay = true;
+    } else if (arg == "--human-player") {
+      o.autoplay = true;
+      o.humanPlayer = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--windowed") {

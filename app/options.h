@@ -11,6 +11,7 @@ struct Options {
   bool help = false;
   bool headless = false;
   bool autoplay = false;
+  bool humanPlayer = false;        // the autoplay walks straight, without the navigation mesh
   std::optional<bool> fullscreen;  // --fullscreen / --windowed
   std::optional<int> windowWidth;  // --window-size WxH, in points
   std::optional<int> windowHeight;

@@ -94,7 +94,7 @@ int Session::Start() {
     }
   }
   world_->Scenes().LoadScene(startScene);
-  if (options_.autoplay) autoplay_.emplace();
+  if (options_.autoplay) autoplay_.emplace(options_.humanPlayer);
   return 0;
 }
 

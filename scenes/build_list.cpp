@@ -33,7 +33,7 @@ engine::ScenePlan MainMenuPlan(engine::World&) {
   engine::ScenePlan plan;
   plan.steps.push_back([] {});
   plan.build = [](engine::World& world) {
-    for (const char* name : {"MenuAudio", "MainMenu"}) {
+    for (const char* name : {"MenuAudio", "MenuStage", "MainMenu"}) {
       if (const engine::ObjectTemplate* t = world.Templates().Find(name)) {
         world.Instantiate(*t);
       } else {

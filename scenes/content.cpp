@@ -10,6 +10,7 @@
 #include "engine/audio/audio_types.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/physics/physics_types.h"
+#include "engine/render/render_system.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/ads/register.h"
@@ -90,6 +91,11 @@ std::vector<std::string> LoadData(engine::World& world) {
   if (auto* audio = world.GetSystem<engine::AudioSystem>()) {
     for (const std::string& file : JsonFiles(data / "sounds")) {
       Append(errors, audio->Clips().LoadFile(file));
+    }
+  }
+  if (auto* render = world.GetSystem<engine::RenderSystem>()) {
+    for (const std::string& file : JsonFiles(data / "models")) {
+      Append(errors, render->Models().LoadFile(file));
     }
   }
   for (const char* folder : {"templates", "enemies", "rig", "hud", "menu", "ads"}) {

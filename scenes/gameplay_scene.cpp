@@ -79,13 +79,16 @@ void Build(GameplayLoad& load, engine::World& world) {
   camera.AddComponent<engine::Camera>().minHorizontalFieldOfView = 60.0f;
   camera.AddComponent<engine::AudioListener>();
   auto& follow = camera.AddComponent<packages::ThirdPersonCamera>();
+  // In the open street the camera stands back and up, so the hero no longer hides the enemy.
+  follow.openDistanceBonus = 1.0f;
+  follow.openHeightBonus = 0.45f;
   // The rope hero's caster aims through this camera; its line is an object of its own, so the
   // rope is drawn in world space whatever the camera does. The rig it names comes later.
   engine::Object& ropeLine = world.CreateObject("RopeLine");
   auto& line = ropeLine.AddComponent<engine::LineRenderer>();
   line.SetPositionCount(2);
-  line.width = 0.04f;
-  line.color = {0.92f, 0.92f, 0.86f, 1.0f};
+  line.width = 0.1f;  // drawn as a round strand, lit from one side
+  line.color = {0.96f, 0.86f, 0.62f, 1.0f};
   auto& rope = camera.AddComponent<game::RopeGenerator>();
   rope.ropeHeroManager.path = "/RopeHero";
   rope.lineStartPoint.path = "/RopeHero/RopeOrigin";

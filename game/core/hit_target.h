@@ -4,6 +4,7 @@
 // there is none.
 #pragma once
 
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace game {
@@ -16,6 +17,10 @@ class HitTarget {
   virtual void GetHit(float _damage) = 0;
   // False once the target is dead: a blow then lands on nothing (no damage, sound or effect).
   virtual bool TakesHits() const { return true; }
+
+  // The same from a place (the fist, the bullet, the blast's centre), which the struck figure
+  // reels back from. A target that does not reel takes the plain hit.
+  virtual void GetHit(float _damage, const engine::Vec3& /*from*/) { GetHit(_damage); }
 };
 
 // The target a blow at `object` strikes, or null when it has none or it takes no more hits.

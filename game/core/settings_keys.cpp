@@ -21,4 +21,8 @@ bool ReadSwitch(const engine::SettingsStore& store, std::string_view key) {
   return true;
 }
 
+std::string StarsKey(int level) {
+  return SettingsKeys::StarsPrefix + std::to_string(level);
+}
+
 }  // namespace game

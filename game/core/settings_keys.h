@@ -2,6 +2,7 @@
 // (see each reader), so they are not fixed here except for the two switches.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -22,6 +23,9 @@ struct SettingsKeys {
   static constexpr const char* IPPermission = "IPPermission";
   static constexpr const char* PermissionGranted = "PermissionGranted";
   static constexpr const char* RateUsClicked = "RateUsClicked";
+  // int 0..3 per level: the best star rating won on level L, under "STARS_L" + L ("STARS_L3");
+  // absent: never won. Written by the completion panel (LevelResult), read by the level tiles.
+  static constexpr const char* StarsPrefix = "STARS_L";
 
   // Both switches read as on until a switch has been used.
   static constexpr const char* kSwitchDefault = "true";
@@ -32,6 +36,9 @@ struct SettingsKeys {
 // it reads as on, with a warning naming the key and the text, so a damaged value never silences
 // the game for good. Read at every call: nothing is cached.
 bool ReadSwitch(const engine::SettingsStore& store, std::string_view key);
+
+// The key of level `level`'s best star rating ("STARS_L3").
+std::string StarsKey(int level);
 
 // The text a switch stores for a value, as the menu's switches write it: "True" or "False".
 constexpr const char* SwitchText(bool on) {

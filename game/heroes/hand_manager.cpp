@@ -26,7 +26,7 @@ void HandManager::Fields(engine::FieldVisitor& fields) {
 }
 
 void HandManager::HitEnemy(engine::Object& enemy) {
-  if (auto* fsm = LiveHitTarget(enemy)) fsm->GetHit(50.0f);
+  if (auto* fsm = LiveHitTarget(enemy)) fsm->GetHit(50.0f, GetTransform().Position());
   if (punchEffect.empty()) return;
   if (const engine::ObjectTemplate* effect = GetWorld().Templates().Find(punchEffect)) {
     GetWorld().Instantiate(*effect, GetTransform().Position(), engine::kIdentity);

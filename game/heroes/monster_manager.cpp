@@ -257,11 +257,13 @@ void MonsterManager::OnFlexPunch_Attack() {
 }
 
 void MonsterManager::OnJumpAttack(bool isAttack) {
+  if (isAttack) PlaySound(SoundNameManager::JumpAttack);
   SetAnimBool(AnimParamManager::IsJumpAttack, isAttack);
 }
 
 void MonsterManager::onPunchAttack(bool _punchAttack) {
   if (!UiManager::IsPlayerAlive) return;
+  if (_punchAttack) PlaySound(SoundNameManager::PunchAttack);
   SetAnimBool(AnimParamManager::IsMonsterPunch, _punchAttack);
 }
 

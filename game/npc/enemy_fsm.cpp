@@ -95,6 +95,7 @@ void EnemyFSM::StartInit() {
   anim = GetComponent<engine::Animator>();
   agent = GetComponent<engine::NavAgent>();
   alive = true;
+  startHealth_ = fsmSettings.totalHealth;
   if (fsmSettings.IsChangeRadius) {
     if (engine::Object* holder = fsmSettings.sphereCollider.Get()) {
       if (auto* sphere = holder->GetComponent<engine::SphereCollider>()) {

@@ -10,7 +10,10 @@
 #include "engine/platform/log.h"
 #include "game/core/anim_param_manager.h"
 #include "game/core/object_refs.h"
+#include "game/core/sound_name_manager.h"
+#include "game/core/tag_manager.h"
 #include "game/core/ui_manager.h"
+#include "game/heroes/hero_sound.h"
 #include "game/rope_flight/flying_manager.h"
 
 namespace game {
@@ -72,6 +75,7 @@ void RobotManager::OnFlyingDown() {
   SetFlying(true);
   SetPos();
   isNormalFly = true;
+  if (!isNormalFlying) PlaySound(SoundNameManager::Flying);  // the thrusters, until landing
   isNormalFlying = true;
   UiManager::IsFly = true;
   if (FlyingManager* flight = Flight()) flight->OnStartFlyState_Activated();
@@ -103,6 +107,7 @@ void RobotManager::OnNormalFlyLand() {
   isNormalFly = false;
   isNormalFlying = false;
   UiManager::IsFly = false;
+  PlaySceneSound(*this, SoundNameManager::Flying, true);
   if (FlyingManager* flight = Flight()) flight->OnLanding_Activated();
 }
 

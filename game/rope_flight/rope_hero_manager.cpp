@@ -12,6 +12,7 @@
 #include "game/core/anim_param_manager.h"
 #include "game/core/object_refs.h"
 #include "game/core/rope_manager.h"
+#include "game/core/sound_name_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/rope_flight/rope_climb.h"
 #include "game/rope_flight/rope_generator.h"
@@ -127,6 +128,7 @@ void RopeHeroManager::StartFly() {
   }
   ResetProgress();
   EndClimbOnto();
+  PlaySound(SoundNameManager::Rope);
   EnableLimb(playerUtility.leftHand, true);
   EnableLimb(playerUtility.rightHand, true);
 }

@@ -26,6 +26,7 @@
 namespace game {
 
 class AudioManager;
+class GameController;
 class HumanManager;
 class PlayerBase;
 
@@ -101,6 +102,10 @@ class GameplayHud : public engine::Component,
 
  private:
   engine::Object* Ref(engine::ObjectRef& ref);
+  // Turns the hero toward the enemy its strike is meant for (StrikeAim).
+  void AimStrike();
+  // The timer shows the level's whole time (before the player starts it).
+  void ShowLevelTime();
   void SetActive(engine::ObjectRef& ref, bool active);
   void SetText(engine::ObjectRef& ref, const std::string& text);
   void ShowHealth();
@@ -110,6 +115,8 @@ class GameplayHud : public engine::Component,
   T* Form(engine::ObjectRef& ref);
   template <class Call>
   void Placement(Call call);
+
+  engine::Handle<GameController> levelController_;
 };
 
 }  // namespace ui

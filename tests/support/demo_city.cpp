@@ -1,4 +1,4 @@
-#include "engine/render/demo_city.h"
+#include "support/demo_city.h"
 
 #include <string>
 
