@@ -186,7 +186,7 @@ const fs::path& SettingsStore::FilePath() const {
 }
 
 bool SettingsStore::CanSave() const {
-  return !openFailed && saved;
+  return !openFailed && saved && file.GetAccess() != SettingsFile::Access::ReadOnly;
 }
 
 }  // namespace engine

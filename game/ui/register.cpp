@@ -7,6 +7,7 @@
 #include "game/ui/hud_button_binder.h"
 #include "game/ui/loading.h"
 #include "game/ui/loading_level_manager.h"
+#include "game/ui/save_notice.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ void RegisterHudTypes(engine::ComponentTypes& types) {
   types.Register<ui::Loading>("Loading");
   types.Register<ui::LoadingLevelManager>("LoadingLevelManager");
   types.Register<AudioManager>("AudioManager");
+  types.Register<ui::SaveNotice>("SaveNotice");
 }
 
 }  // namespace game

@@ -201,5 +201,33 @@ TEST(SettingsTwoProcesses, EveryReadParsesAndAJointKillLosesNothing) {
   }
 }
 
+TEST(SettingsUnwritable, AFolderInPlaceOfTheFileKeepsEarlierProgressInMemory) {
+  test::TempDir dir;
+  Log::ClearCapture();
+  SettingsStore store;
+  ASSERT_TRUE(store.Open(dir.Path()));
+  store.SetInt("UnLocked", 4);
+  ASSERT_TRUE(store.CanSave());
+  // Something replaces the file with a folder while the game runs: no write can succeed.
+  fs::rename(dir.Path() / "settings.json", dir.Path() / "kept.json");
+  fs::create_directory(dir.Path() / "settings.json");
+  store.SetInt("M1_LEVEL", 3);
+  store.SetInt("MISSION", 1);
+  EXPECT_FALSE(store.CanSave());
+  EXPECT_EQ(store.GetInt("UnLocked"), 4);
+  EXPECT_EQ(store.GetInt("M1_LEVEL"), 3);
+  ASSERT_THAT(Log::CapturedWarnings(), SizeIs(1)) << "one warning, not one per change";
+  EXPECT_THAT(Log::CapturedWarnings()[0], HasSubstr("kept in memory"));
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "settings.json")) << "the folder is not touched";
+  // Once the file can be written again, the next change saves everything.
+  fs::remove(dir.Path() / "settings.json");
+  store.SetInt("MISSION", 2);
+  EXPECT_TRUE(store.CanSave());
+  SettingsStore after;
+  ASSERT_TRUE(after.Open(dir.Path()));
+  EXPECT_EQ(after.Entries(),
+            (std::vector<Entry>{{"M1_LEVEL", 3}, {"MISSION", 2}, {"UnLocked", 4}}));
+}
+
 }  // namespace
 }  // namespace engine
