@@ -108,7 +108,7 @@ void Autoplay::Leave(engine::World& world, const char* name) {
 void Autoplay::Refresh(engine::World& world) {
   // The scene's parts are looked up once per scene (and again while one is missing): searching
   // every object each frame would cost more than the rest of a headless frame.
-  const std::size_t scenes = world.Scenes().History().size();
+  const std::size_t scenes = world.Scenes().SwitchCount();
   if (scenes == scenesSeen_ && hud_ && controller_ && roster_) return;
   scenesSeen_ = scenes;
   killsSeen_ = 0;

@@ -7,6 +7,12 @@
 
 namespace app {
 
+// The frame time of a run that gives none: headless runs, and the frame count of --seconds.
+inline constexpr double kDefaultFrameTime = 1.0 / 60.0;
+// The most frames one run may ask for (about 46 hours of game time at 60 frames a second); a count
+// beyond it is a mistake, such as a frame time of 1e-12, and could not end in reasonable time.
+inline constexpr long long kMaxFrames = 10'000'000;
+
 struct Options {
   bool help = false;
   bool headless = false;

@@ -4,15 +4,17 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/platform_services.h"
 #include "engine/input/input_system.h"
+#include "engine/platform/file_reader.h"
 #include "engine/platform/log.h"
 #include "engine/platform/system_locale.h"
 #include "engine/platform/user_dirs.h"
+#include "engine/platform/utf8.h"
 #include "engine/render/render_system.h"
+#include "game/core/settings_keys.h"
 #include "scenes/build_list.h"
 #include "scenes/systems.h"
 
@@ -21,6 +23,8 @@ namespace {
 
 // A headless run without --seconds or --frames.
 constexpr double kDefaultHeadlessSeconds = 10.0;
+// Scripts are a few lines of typed actions; anything larger is not one.
+constexpr std::size_t kScriptSizeLimit = 1 << 20;
 
 }  // namespace
 
@@ -36,6 +40,7 @@ int Session::Start() {
   const std::filesystem::path settingsDir = options_.settingsDir
                                                 ? std::filesystem::path(*options_.settingsDir)
                                                 : engine::UserDataDir("formshift");
+  settings_.SetKeyRules(game::StoredKeyRules());
   if (settingsDir.empty() || !settings_.Open(settingsDir)) {
     engine::Log::Warning("Settings are kept in memory only for this run");
   }
@@ -43,15 +48,17 @@ int Session::Start() {
   world_->GetRandom().Seed(options_.seed.value_or(1));
 
   if (options_.scriptFile) {
-    std::ifstream in(*options_.scriptFile);
-    if (!in) {
-      std::cerr << "formshift: cannot read the script \"" << *options_.scriptFile << "\"\n";
+    const engine::FileRead read = engine::ReadSmallFile(*options_.scriptFile, kScriptSizeLimit);
+    if (read.outcome != engine::FileRead::Read) {
+      std::cerr << "formshift: cannot read the script \""
+                << engine::ToValidUtf8(*options_.scriptFile) << "\""
+                << (read.problem.empty() ? std::string(" (no such file)")
+                                         : " (" + read.problem + ")")
+                << "\n";
       return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto script = ParseScript(text.str(), *options_.scriptFile, error);
+    auto script = ParseScript(read.bytes, *options_.scriptFile, error);
     if (!script) {
       std::cerr << "formshift: " << error << "\n";
       return 2;
@@ -121,7 +128,7 @@ int Session::RunWindowed() {
     return 1;
   }
   auto* platform = world_->GetSystem<engine::PlatformServices>();
-  const long long frames = FramesToRun(options_.frameTime.value_or(1.0 / 60.0));
+  const long long frames = FramesToRun(options_.frameTime.value_or(kDefaultFrameTime));
   auto last = std::chrono::steady_clock::now();
   for (long long i = 0; frames < 0 || i < frames; ++i) {
     if (!render->PumpEvents()) break;
@@ -143,7 +150,7 @@ int Session::RunWindowed() {
 }
 
 int Session::RunHeadless() {
-  const double frameTime = options_.frameTime.value_or(1.0 / 60.0);
+  const double frameTime = options_.frameTime.value_or(kDefaultFrameTime);
   long long frames = FramesToRun(frameTime);
   if (frames < 0) frames = static_cast<long long>(std::ceil(kDefaultHeadlessSeconds / frameTime));
   for (long long i = 0; i < frames; ++i) {
@@ -210,15 +217,28 @@ nlohmann::json Session::Report() const {
     r["events"]["sounds"] = sounds;
     r["events"]["music"] = music;
   }
+  // Long runs keep only the latest events of each list; what no longer fits is counted in
+  // "events.dropped", present once something has been.
+  const auto count = [&r](const char* list, std::size_t n) {
+    if (n > 0) r["events"]["dropped"][list] = n;
+  };
+  count("scenes", w.Scenes().HistoryDropped());
+  if (const auto* audio = w.GetSystem<engine::AudioSystem>()) {
+    count("clips", audio->StartedClipsDropped());
+  }
   if (const auto* platform = w.GetSystem<engine::PlatformServices>()) {
     r["events"]["urls"] = platform->Urls().OpenedUrls();
+    count("urls", platform->Urls().OpenedUrlsDropped());
   }
   scenes::AddToReport(w, r);
   return r;
 }
 
 bool Session::WriteReport(const std::string& file) const {
-  const std::string text = Report().dump(2) + "\n";
+  // Every text in it went through the log or the store, which keep to UTF-8; replacing any
+  // stray byte here still keeps the report valid JSON whatever reaches it.
+  const std::string text =
+      Report().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   const std::string temp = file + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);

@@ -6,6 +6,11 @@ if(FORMSHIFT_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+if(FORMSHIFT_FUZZ)
+  # Every library the fuzz targets link is instrumented for coverage; the targets add the driver.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # formshift_defaults(<target>): C++20, the project's include root and strict warnings.
 function(formshift_defaults target)
   get_target_property(kind ${target} TYPE)

@@ -58,9 +58,9 @@ bool UrlOpener::Open(std::string_view url) {
                  " characters: only plain http and https URLs are opened");
     return false;
   }
-  opened_.emplace_back(url);
+  opened_.Push(std::string(url));
   if (headless_) {
-    Log::Info("headless: recorded URL ", opened_.back());
+    Log::Info("headless: recorded URL ", opened_.Items().back());
     return true;
   }
 
@@ -69,7 +69,7 @@ bool UrlOpener::Open(std::string_view url) {
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   std::string program = opener_;
-  std::string argument = opened_.back();
+  std::string argument = opened_.Items().back();
   char* argv[] = {program.data(), argument.data(), nullptr};
   pid_t pid = 0;
   const int error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/event_list.h"
+
 namespace engine {
 
 class UrlOpener {
@@ -33,8 +35,9 @@ class UrlOpener {
   // True when the URL was accepted and (unless headless) the opener was started. False, with a
   // warning, for a refused URL or an opener that could not be started.
   bool Open(std::string_view url);
-  // Every accepted URL, oldest first.
-  const std::vector<std::string>& OpenedUrls() const { return opened_; }
+  // The latest accepted URLs (see EventList), oldest first.
+  const std::vector<std::string>& OpenedUrls() const { return opened_.Items(); }
+  std::size_t OpenedUrlsDropped() const { return opened_.Dropped(); }
 
   // Whether Open() would accept this URL.
   static bool IsOpenable(std::string_view url);
@@ -44,7 +47,7 @@ class UrlOpener {
 
   bool headless_;
   std::string opener_ = "xdg-open";
-  std::vector<std::string> opened_;
+  EventList<std::string> opened_;
   std::vector<int> children_;  // opener processes not yet waited for
 };
 

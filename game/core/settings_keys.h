@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/settings_codec.h"
+
 namespace engine {
 class SettingsStore;
 }
@@ -30,6 +32,10 @@ struct SettingsKeys {
   // Both switches read as on until a switch has been used.
   static constexpr const char* kSwitchDefault = "true";
 };
+
+// The type of every key above, for the store to check what it reads: a stored value of the wrong
+// type is dropped with a warning instead of silently reading as the default.
+const engine::SettingsKeyRules& StoredKeyRules();
 
 // Reads a switch key (MUSIC_VOL, SOUND_VOL): the stored text compared without regard to case,
 // "true" on and "false" off, absent reads as on. Any other text cannot come from the switches;

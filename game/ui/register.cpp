@@ -10,6 +10,7 @@
 #include "game/ui/level_result.h"
 #include "game/ui/loading.h"
 #include "game/ui/loading_level_manager.h"
+#include "game/ui/save_notice.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ void RegisterHudTypes(engine::ComponentTypes& types) {
   types.Register<ui::Loading>("Loading");
   types.Register<ui::LoadingLevelManager>("LoadingLevelManager");
   types.Register<AudioManager>("AudioManager");
+  types.Register<ui::SaveNotice>("SaveNotice");
 }
 
 }  // namespace game

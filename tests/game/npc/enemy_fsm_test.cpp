@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/sphere_collider.h"
+#include "engine/platform/settings_store.h"
+#include "game/core/settings_keys.h"
 #include "game/mission/game_controller.h"
 #include "npc_test_scene.h"
 
@@ -198,9 +200,10 @@ TEST_F(EnemyInScene, ReturnsToPatrolAfterThePlayersDeathWhileAContactPersists) {
 TEST_F(EnemyInScene, TheKillIsReportedOnceAndTheBodyGoesFiveSecondsLater) {
   engine::Object& holder = world.CreateObject("GameController");
   holder.SetActive(false);
+  // Level 1, chosen as the menu chooses it, so every build type runs the same flow.
+  world.Settings().SetInt(game::SettingsKeys::MISSION, 1);
+  world.Settings().SetInt(game::SettingsKeys::M1_LEVEL, 1);
   auto& controller = holder.AddComponent<game::GameController>();
-  controller.IsTesting = true;
-  controller.currentLevel = 1;
   controller.levelsSetting.resize(1);
   controller.levelsSetting[0].totalKill = 5;
   holder.SetActive(true);
