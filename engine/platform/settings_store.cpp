@@ -14,6 +14,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/platform/files.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -31,10 +32,6 @@ std::string Join(auto&&... pieces) {
   return Log::Join(pieces...);
 }
 
-std::string ErrorText(int error) {
-  return std::generic_category().message(error);
-}
-
 // JSON text is UTF-8; a key or string that is not could never be written to the file.
 bool IsUtf8(std::string_view text) {
   try {
@@ -48,78 +45,6 @@ bool IsUtf8(std::string_view text) {
 // The key as a JSON string literal, so that odd characters stay readable in a log line.
 std::string Quoted(std::string_view key) {
   return Json(std::string(key)).dump();
-}
-
-// 0 when the whole file was read, else the errno of the failure (ENOENT: there is no file).
-int ReadWholeFile(const fs::path& path, std::string& bytes) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = 0;
-  char chunk[16384];
-  for (;;) {
-    const ssize_t count = read(fd, chunk, sizeof chunk);
-    if (count > 0) {
-      bytes.append(chunk, static_cast<std::size_t>(count));
-    } else if (count == 0) {
-      break;
-    } else if (errno != EINTR) {
-      error = errno;
-      break;
-    }
-  }
-  close(fd);
-  return error;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t count = write(fd, bytes.data(), bytes.size());
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return true;
-}
-
-// A rename or a new directory entry is only on disk once the directory itself has been flushed.
-// Empty on success, else what went wrong.
-std::string SyncDirectory(const fs::path& dir) {
-  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Join("cannot open directory ", dir.string(), ": ", ErrorText(errno));
-  const bool synced = fsync(fd) == 0;
-  const int error = errno;
-  close(fd);
-  if (!synced) return Join("cannot flush directory ", dir.string(), ": ", ErrorText(error));
-  return {};
-}
-
-// Replaces target with bytes so that a crash at any point leaves either the old or the new file:
-// the new contents go to a temporary file beside it, are flushed, and are renamed over target.
-// Empty on success, else what went wrong.
-std::string ReplaceFileDurably(const fs::path& target, std::string_view bytes) {
-  const fs::path temp = fs::path(target) += ".tmp";
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Join("cannot create ", temp.string(), ": ", ErrorText(errno));
-  std::string failure;
-  if (!WriteAll(fd, bytes)) {
-    failure = Join("cannot write ", temp.string(), ": ", ErrorText(errno));
-  } else if (fsync(fd) != 0) {
-    failure = Join("cannot flush ", temp.string(), ": ", ErrorText(errno));
-  }
-  if (close(fd) != 0 && failure.empty()) {
-    failure = Join("cannot close ", temp.string(), ": ", ErrorText(errno));
-  }
-  if (failure.empty() && std::rename(temp.c_str(), target.c_str()) != 0) {
-    failure =
-        Join("cannot rename ", temp.string(), " to ", target.string(), ": ", ErrorText(errno));
-  }
-  if (!failure.empty()) {
-    unlink(temp.c_str());
-    return failure;
-  }
-  return SyncDirectory(target.parent_path());
 }
 
 // Renames file to <file>.damaged-<unix-seconds>, adding -1, -2, ... until the name is free, so an
