@@ -42,9 +42,12 @@ void NavAgent::OnDisable() {
 bool NavAgent::SetDestination(const Vec3& target) {
   NavigationSystem* system = System();
   if (system == nullptr || crowdIndex_ < 0) return false;
-  const std::optional<Vec3> accepted = system->Crowd()->RequestTarget(crowdIndex_, target);
+  NavCrowd& crowd = *system->Crowd();
+  if (hasDestination_ && target == requested_ && crowd.HasTarget(crowdIndex_)) return true;
+  const std::optional<Vec3> accepted = crowd.RequestTarget(crowdIndex_, target);
   if (!accepted) return false;
   destination_ = *accepted;
+  requested_ = target;
   hasDestination_ = true;
   return true;
 }
