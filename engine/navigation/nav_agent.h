@@ -41,6 +41,9 @@ class NavAgent : public Component {
   // Asking again for the destination the agent already has (the same target, its path found or
   // being found) costs nothing: the path is kept and no new search starts.
   bool SetDestination(const Vec3& target);
+  // The agent walks (or is about to walk) to `target`: the last accepted SetDestination asked for
+  // exactly that point, and its path is held or being found.
+  bool IsHeadingFor(const Vec3& target) const;
   // The mesh point the last accepted SetDestination snapped to; the agent's position when it has
   // no destination.
   Vec3 Destination() const;
