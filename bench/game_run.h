@@ -1,13 +1,13 @@
 // The game as its headless runner plays it, for benchmarks: a session at a level with its own
 // settings folder, played by the autoplay (as `formshift --headless --autoplay` does), one 1/60 s
-// frame at a time, with each frame timed.
+// frame at a time, with each frame timed in CPU time.
 #pragma once
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -64,9 +64,8 @@ class GameRun {
   app::Session& Session() { return *session_; }
   engine::World& World() { return session_->GetWorld(); }
 
-  // One frame as the runner plays it: the autoplay's input, then the world's frame. Out of line,
-  // so an instruction count can be limited to it (bench/library_share).
-  [[gnu::noinline]] void Frame() {
+  // One frame as the runner plays it: the autoplay's input, then the world's frame.
+  void Frame() {
     autoplay_.Act(World());
     World().Frame(kFrameTime);
   }
@@ -74,17 +73,25 @@ class GameRun {
     for (int i = 0; i < static_cast<int>(seconds / kFrameTime + 0.5); ++i)
       Frame();
   }
+  // Each frame's time on this thread's CPU: what the frame costs, without the time the thread
+  // waited for a core (others build on the same machine).
   FrameTimes Measure(int frames) {
     FrameTimes times;
     times.ms.reserve(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i) {
-      const auto start = std::chrono::steady_clock::now();
-      Frame();
-      const std::chrono::duration<double, std::milli> took =
-          std::chrono::steady_clock::now() - start;
-      times.ms.push_back(took.count());
+      const double start = ThreadCpuMs();
+      MeasuredFrame();
+      times.ms.push_back(ThreadCpuMs() - start);
     }
     return times;
+  }
+  // Out of line, so an instruction count can be limited to the measured frames
+  // (bench/library_share).
+  [[gnu::noinline]] void MeasuredFrame() { Frame(); }
+  static double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
   }
 
   static constexpr double kFrameTime = 1.0 / 60.0;

@@ -1,7 +1,7 @@
 // The stress city: the shipped city at level 10 with four times its enemies, civilians and
-// traffic, played by the autoplay. Enemies and civilians are repeated one road block (40 m) over
-// towards the centre, on the same streets of the next block; the traffic fills every point of its
-// routes.
+// traffic, played by the autoplay. Enemies and civilians are repeated whole road blocks (40 m)
+// over, on the same streets of another block (the nearest the centre where their way points stand
+// clear of buildings); the traffic fills every point of its routes.
 //
 // BM_StressCity: after a lead-in of 15 s, 1,200 frames timed one by one: `median_ms`, `p99_ms`,
 // and the crowd's size (`agents`) with what it is made of.
@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -37,20 +39,54 @@ void Write(const fs::path& file, const Json& json) {
   std::ofstream(file) << json.dump(1);
 }
 
-// A copy of `entry` whose points lie `copy` blocks over, towards the centre of the city.
-Json Repeated(const Json& entry, int copy, const std::string& nameKey) {
-  Json repeated = entry;
-  const Json& first = entry["patrolPoints"][0]["position"];
-  const float towardX = first[0].get<float>() > 0.0f ? -kBlock : kBlock;
-  const float towardZ = first[2].get<float>() > 0.0f ? -kBlock : kBlock;
-  const float dx = copy == 2 ? 0.0f : towardX;
-  const float dz = copy == 1 ? 0.0f : towardZ;
-  for (Json& point : repeated["patrolPoints"]) {
-    point["position"][0] = point["position"][0].get<float>() + dx;
-    point["position"][2] = point["position"][2].get<float>() + dz;
+// Whether a way point stands clear of the city's buildings (with a metre to spare) and inside it.
+bool Clear(const Json& city, float x, float z) {
+  if (std::abs(x) > 95.0f || std::abs(z) > 95.0f) return false;
+  for (const Json& box : city["boxes"]) {
+    if (box["kind"] != "Building") continue;
+    const float halfX = box["size"][0].get<float>() * 0.5f + 1.0f;
+    const float halfZ = box["size"][2].get<float>() * 0.5f + 1.0f;
+    if (std::abs(x - box["position"][0].get<float>()) < halfX &&
+        std::abs(z - box["position"][2].get<float>()) < halfZ) {
+      return false;
+    }
   }
-  repeated[nameKey] = entry[nameKey].get<std::string>() + "_x" + std::to_string(copy);
-  return repeated;
+  return true;
+}
+
+// `count` copies of `entry`, each with its way points a whole number of road blocks over, nearest
+// the city's centre first, wherever all of them stand clear.
+std::vector<Json> Repeated(const Json& entry, int count, const Json& city) {
+  std::vector<std::pair<float, std::pair<float, float>>> shifts;
+  const Json& first = entry["patrolPoints"][0]["position"];
+  for (int i = -2; i <= 2; ++i) {
+    for (int j = -2; j <= 2; ++j) {
+      if (i == 0 && j == 0) continue;
+      const float dx = kBlock * static_cast<float>(i);
+      const float dz = kBlock * static_cast<float>(j);
+      const float x = first[0].get<float>() + dx;
+      const float z = first[2].get<float>() + dz;
+      shifts.push_back({x * x + z * z, {dx, dz}});
+    }
+  }
+  std::sort(shifts.begin(), shifts.end());
+  std::vector<Json> copies;
+  for (const auto& [distance, shift] : shifts) {
+    if (static_cast<int>(copies.size()) == count) break;
+    Json copy = entry;
+    bool clear = true;
+    for (Json& point : copy["patrolPoints"]) {
+      const float x = point["position"][0].get<float>() + shift.first;
+      const float z = point["position"][2].get<float>() + shift.second;
+      clear = clear && Clear(city, x, z);
+      point["position"][0] = x;
+      point["position"][2] = z;
+    }
+    if (!clear) continue;
+    copy["Name"] = entry["Name"].get<std::string>() + "_x" + std::to_string(copies.size() + 1);
+    copies.push_back(std::move(copy));
+  }
+  return copies;
 }
 
 // The game's data with level 10, the civilians and the traffic four times over; the rest linked.
@@ -63,23 +99,20 @@ fs::path StressData(const fs::path& dir) {
     if (name != "levels" && name != "city") fs::create_directory_symlink(entry.path(), dir / name);
   }
 
+  Json city = Read(shipped / "city" / "downtown.json");
   Json levels = Read(shipped / "levels" / "levels.json");
   Json& level = levels["levelsSetting"][kLevel - 1];
-  const Json enemies = level["enemies"];
-  for (int copy = 1; copy < kTimes; ++copy) {
-    for (const Json& enemy : enemies)
-      level["enemies"].push_back(Repeated(enemy, copy, "Name"));
+  for (Json* list : {&level["enemies"], &levels["humanInfo"]}) {
+    const Json shippedList = *list;
+    for (const Json& entry : shippedList) {
+      for (Json& copy : Repeated(entry, kTimes - 1, city))
+        list->push_back(std::move(copy));
+    }
   }
   level["totalEnemies"] = level["enemies"].size();
   level["totalKill"] = level["totalKill"].get<int>() * kTimes;
-  const Json humans = levels["humanInfo"];
-  for (int copy = 1; copy < kTimes; ++copy) {
-    for (const Json& human : humans)
-      levels["humanInfo"].push_back(Repeated(human, copy, "Name"));
-  }
   Write(dir / "levels" / "levels.json", levels);
 
-  Json city = Read(shipped / "city" / "downtown.json");
   int shippedCars = 0;
   for (const Json& route : city["trafficRoutes"])
     shippedCars += static_cast<int>(route.value("cars", Json::array()).size());
