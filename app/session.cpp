@@ -9,6 +9,7 @@
 #include "engine/core/platform_services.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/file_reader.h"
+#include "engine/navigation/nav_mesh_cache.h"
 #include "engine/platform/log.h"
 #include "engine/platform/system_locale.h"
 #include "engine/platform/user_dirs.h"
@@ -45,6 +46,9 @@ int Session::Start() {
     engine::Log::Warning("Settings are kept in memory only for this run");
   }
   world_->SetSettings(&settings_);
+  // Baked navigation meshes are kept between runs ($XDG_CACHE_HOME/formshift); without a home
+  // folder they are kept for this run only.
+  engine::NavMeshCache::Process().SetDirectory(engine::UserCacheDir("formshift"));
   world_->GetRandom().Seed(options_.seed.value_or(1));
 
   if (options_.scriptFile) {

@@ -13,4 +13,9 @@ namespace engine {
 // determined. Nothing is created on disk.
 std::filesystem::path UserDataDir(std::string_view appName);
 
+// The per-user cache directory of appName, by the same rules: $XDG_CACHE_HOME/appName when that
+// variable holds an absolute path, otherwise <home>/.cache/appName. What is kept there can be
+// made again; nothing is created on disk.
+std::filesystem::path UserCacheDir(std::string_view appName);
+
 }  // namespace engine

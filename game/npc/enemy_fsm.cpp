@@ -175,7 +175,8 @@ void EnemyFSM::Patrol() {
   const engine::Vec3 point = points[index].position;
   const float d = CalculateDistance(GetTransform().Position(), point);
   if (d > fsmSettings.switchPointDistance) {
-    if (a != nullptr) a->SetDestination(point);
+    // Asked only when the point changes: the next way point, or back from a chase.
+    if (a != nullptr && !a->IsHeadingFor(point)) a->SetDestination(point);
   } else {
     ++fsmSettings.wayPointInd;
     if (fsmSettings.wayPointInd >= static_cast<int>(points.size())) fsmSettings.wayPointInd = 0;
