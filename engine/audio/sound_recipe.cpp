@@ -13,7 +13,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNyquist = AudioClip::kSampleRate / 2.0f;
 constexpr float kMaxDurationS = 600.0f;
 

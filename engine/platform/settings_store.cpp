@@ -15,6 +15,8 @@
 #include <utility>
 
 #include "engine/platform/log.h"
+#include "engine/platform/rename_compat.h"
+#include "engine/platform/user_dirs.h"
 
 namespace engine {
 namespace {
@@ -201,7 +203,8 @@ std::string ParseSettings(const std::string& bytes, ValueMap& values) {
 std::string Serialize(const ValueMap& values) {
   Json document = Json::object();
   for (const auto& [key, value] : values) {
-    std::visit([&document, &key](const auto& held) { document[key] = held; }, value);
+    const std::string& name = key;  // a lambda cannot capture a structured binding before C++20
+    std::visit([&document, &name](const auto& held) { document[name] = held; }, value);
   }
   return document.dump(2) + "\n";
 }
@@ -283,6 +286,7 @@ void SettingsStore::Save() {
     return;
   }
   saved = true;
+  FlushUserFiles();
 }
 
 void SettingsStore::Set(std::string_view key, Value value) {

@@ -43,4 +43,6 @@ std::filesystem::path UserDataDir(std::string_view appName) {
   return home / ".local" / "share" / appName;
 }
 
+void FlushUserFiles() {}
+
 }  // namespace engine
