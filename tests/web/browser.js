@@ -91,6 +91,18 @@ async function tap(page, name) {
   return r;
 }
 
+// Taps the house ad's close button whenever one shows, until the report satisfies `done`.
+async function closeAdsUntil(page, what, done, timeoutMs = 60000) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    if (done(await report(page))) return;
+    const close = await page.evaluate(() => window.formshift.uiRect('HouseAdClose'));
+    if (close) await page.touchscreen.tap(close.x + close.width / 2, close.y + close.height / 2);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+  }
+  throw new Error(`timed out waiting for ${what}; last log lines:\n  ${page.logs.slice(-8).join('\n  ')}`);
+}
+
 // Decodes an 8-bit RGB or RGBA PNG (what the browser's screenshots are) into RGBA pixels.
 function decodePng(buffer) {
   let offset = 8;
@@ -159,4 +171,4 @@ function pictureStats(png) {
 }
 
 module.exports = { startServer, launch, close, phonePage, report, waitFor, waitForScene, uiRect, tap,
-  pictureStats };
+  closeAdsUntil, pictureStats };
