@@ -4,11 +4,13 @@
 // the session lives on with the page, so the page can ask for the run report at any moment.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
 #include "app/launch.h"
 #include "app/runner.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 
 namespace app {
@@ -19,6 +21,7 @@ std::string gReport;
 // The CPU time of the frames' steps (the game's own work, drawing calls included), measured
 // around each step, for the benchmark page.
 double gStepMs = 0.0;
+double gDrawMs = 0.0;  // the part spent issuing the frame's drawing (RenderSystem's draw time)
 long long gSteps = 0;
 // A headless run (?headless) plays all its frames inside main(); how long that took.
 double gHeadlessMs = 0.0;
@@ -27,6 +30,9 @@ void Frame() {
   const double start = emscripten_get_now();
   const bool more = gSession->Step();
   gStepMs += emscripten_get_now() - start;
+  if (const auto* render = gSession->GetWorld().GetSystem<engine::RenderSystem>()) {
+    gDrawMs += render->LastFrameStats().drawMs;
+  }
   ++gSteps;
   if (more) return;
   emscripten_cancel_main_loop();
@@ -60,13 +66,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* formshift_report() {
   return app::gReport.c_str();
 }
 
-// The average CPU milliseconds per frame step since the last call (0 when no frame ran), and the
-// measurement starts again.
-extern "C" EMSCRIPTEN_KEEPALIVE double formshift_frame_cpu_ms() {
-  const double average = app::gSteps > 0 ? app::gStepMs / static_cast<double>(app::gSteps) : 0.0;
-  app::gStepMs = 0.0;
-  app::gSteps = 0;
-  return average;
+// The average milliseconds per frame step since the last measurement began, as JSON
+// {"frames", "step", "draw"} (draw: the part spent issuing the drawing, which waits on the GPU
+// process when it falls behind); `restart` begins a new measurement.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* formshift_frame_cpu_ms(int restart) {
+  const double frames = static_cast<double>(std::max(1LL, app::gSteps));
+  app::gReport =
+      nlohmann::json{
+          {"frames", app::gSteps}, {"step", app::gStepMs / frames}, {"draw", app::gDrawMs / frames}}
+          .dump();
+  if (restart != 0) {
+    app::gStepMs = app::gDrawMs = 0.0;
+    app::gSteps = 0;
+  }
+  return app::gReport.c_str();
 }
 
 // The milliseconds a headless run took (0 before one has finished).

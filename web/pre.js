@@ -60,9 +60,10 @@ window.formshift = {
     if (!runtimeInitialized) return null;
     return JSON.parse(UTF8ToString(_formshift_report()));
   },
-  // Average CPU milliseconds of the game's frame steps since the last call.
+  // Average milliseconds of the game's frame steps since the last call, {frames, step, draw}
+  // (draw: the part spent issuing the drawing); each call starts a new measurement.
   frameCpuMs: function () {
-    return runtimeInitialized ? _formshift_frame_cpu_ms() : 0;
+    return runtimeInitialized ? JSON.parse(UTF8ToString(_formshift_frame_cpu_ms(1))) : null;
   },
   // How long a headless run (?headless) took in milliseconds, 0 until it has finished.
   headlessMs: function () {

@@ -59,7 +59,9 @@ function megabytes(bytes) {
     const memory = await page.evaluate(() => ({
       heap: HEAPU8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }));
     const metrics = await page.metrics();
-    console.log(`level 10 in the page, windowed: ${windowed.toFixed(2)} ms CPU per frame step`);
+    console.log(`level 10 in the page, windowed, ${windowed.frames} frames: ${windowed.step.toFixed(2)} ms ` +
+      `per frame step, of which ${windowed.draw.toFixed(2)} ms issuing the drawing, ` +
+      `${(windowed.step - windowed.draw).toFixed(2)} ms the game's update`);
     console.log(`page memory: ${megabytes(memory.heap)} module heap + ${megabytes(metrics.JSHeapUsedSize)} ` +
       `JavaScript heap = ${megabytes(memory.heap + metrics.JSHeapUsedSize)}, budget 256 MB`);
     await page.close();

@@ -44,6 +44,36 @@ async function launch() {
   return browser;
 }
 
+// CPU seconds the browser's processes have used so far, their finished children (closed tabs)
+// included: the page's drawing runs there, not in this process. For the test run's CPU figure.
+function browserCpuSeconds(browser) {
+  const root = browser.process() && browser.process().pid;
+  if (!root) return 0;
+  const stats = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const text = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
+      // ppid is field 4; utime, stime, cutime, cstime are 14-17 (counted from 1, pid first).
+      const ticks = [11, 12, 13, 14].reduce((sum, i) => sum + Number(fields[i]), 0);
+      stats.set(Number(entry), { ppid: Number(fields[1]), ticks });
+    } catch (e) {
+      // the process ended meanwhile
+    }
+  }
+  let ticks = 0;
+  for (const [pid] of stats) {
+    for (let p = pid; p > 1 && stats.has(p); p = stats.get(p).ppid) {
+      if (p === root) {
+        ticks += stats.get(pid).ticks;
+        break;
+      }
+    }
+  }
+  return ticks / 100;  // USER_HZ
+}
+
 async function close(browser) {
   await browser.close();
   fs.rmSync(browser.profile, { recursive: true, force: true });
@@ -170,5 +200,5 @@ function pictureStats(png) {
   return { colours: colours.size, brightnessSpread: Math.sqrt(Math.max(0, sumSquares / n - mean * mean)) };
 }
 
-module.exports = { startServer, launch, close, phonePage, report, waitFor, waitForScene, uiRect, tap,
+module.exports = { startServer, launch, close, browserCpuSeconds, phonePage, report, waitFor, waitForScene, uiRect, tap,
   closeAdsUntil, pictureStats };

@@ -156,6 +156,7 @@ test('an autoplay run wins level 1, and the next level is open after a reload', 
       }
     }
   } finally {
+    console.log(`chromium CPU time: ${b.browserCpuSeconds(browser).toFixed(1)} s`);
     await b.close(browser);
     server.close();
   }
