@@ -24,7 +24,7 @@ async function screenshot(page, name) {
 const tests = [];
 const test = (name, body) => tests.push({ name, body });
 
-test('the page loads and shows the main menu at a capped pixel ratio', async ({ browser, base }) => {
+test('the page loads and shows the main menu at a capped pixel ratio; links open in a new tab', async ({ browser, base }) => {
   const page = await b.phonePage(browser, { scale: 3 });
   await page.goto(base + 'index.html');
   await b.waitForScene(page, 'MainMenu');
@@ -43,6 +43,18 @@ test('the page loads and shows the main menu at a capped pixel ratio', async ({ 
   await b.uiRect(page, 'OnPlayClick');
   const shot = await screenshot(page, 'main-menu.png');
   check(shot.stats.colours > 20, `the menu looks blank: ${JSON.stringify(shot.stats)}`);
+  // A link opens in a new tab that has no handle back to the game's page.
+  const before = new Set(browser.targets());
+  await b.tap(page, 'OnMoreGamesClick');
+  const target = await browser.waitForTarget((t) => t.type() === 'page' && !before.has(t),
+    { timeout: 10000 });
+  const urls = (await b.report(page)).events.urls;
+  check(urls.length === 1 && urls[0].startsWith('https://') && target.url() === urls[0],
+    `opened ${JSON.stringify(urls)} in a tab at ${target.url()}`);
+  const tab = await target.page();
+  check(await tab.evaluate(() => window.opener === null), 'the new tab can reach the game page');
+  await tab.close();
+
   // Turned on its side the canvas follows.
   await page.setViewport({ width: 640, height: 360, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
   await page.waitForFunction(() => document.getElementById('canvas').width === 640, { timeout: 10000 });
