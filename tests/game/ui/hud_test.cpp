@@ -206,7 +206,8 @@ TEST_F(HudTest, AHiddenWindowPausesAPlayingLevelAndNeverResumesIt) {
   input.FeedHidden();
   Step();
   EXPECT_EQ(world.GetTime().TimeScale(), 1.0f) << "the mission message is still up";
-  game::UiManager::IsStart = true;  // the message was read
+  game::UiManager::IsStart = true;  // the message was read, the clock runs
+  game::UiManager::timeLeft = 100.0f;
   Step();
   EXPECT_EQ(world.GetTime().TimeScale(), 1.0f) << "no pause while in sight";
   input.FeedHidden();
