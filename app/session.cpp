@@ -110,7 +110,11 @@ int Session::Start() {
 }
 
 int Session::Run() {
-  return options_.headless ? RunHeadless() : RunWindowed();
+  if (options_.headless) return RunHeadless();
+  if (const int code = OpenWindow(); code != 0) return code;
+  while (Step()) {
+  }
+  return FinishWindowed();
 }
 
 long long Session::FramesToRun(double frameTime) const {
@@ -119,7 +123,7 @@ long long Session::FramesToRun(double frameTime) const {
   return static_cast<long long>(std::ceil(*options_.seconds / frameTime - 1e-9));
 }
 
-int Session::RunWindowed() {
+int Session::OpenWindow() {
   auto* render = world_->GetSystem<engine::RenderSystem>();
   engine::RenderOptions window;
   if (options_.fullscreen) window.fullscreen = *options_.fullscreen;
@@ -131,18 +135,29 @@ int Session::RunWindowed() {
     std::cerr << "formshift: cannot open a window (is there a display?); try --headless\n";
     return 1;
   }
+  windowedFrames_ = FramesToRun(options_.frameTime.value_or(1.0 / 60.0));
+  windowedFrame_ = 0;
+  lastStep_ = std::chrono::steady_clock::now();
+  return 0;
+}
+
+bool Session::Step() {
+  if (windowedFrames_ >= 0 && windowedFrame_ >= windowedFrames_) return false;
+  auto* render = world_->GetSystem<engine::RenderSystem>();
+  if (!render->PumpEvents()) return false;
   auto* platform = world_->GetSystem<engine::PlatformServices>();
-  const long long frames = FramesToRun(options_.frameTime.value_or(kDefaultFrameTime));
-  auto last = std::chrono::steady_clock::now();
-  for (long long i = 0; frames < 0 || i < frames; ++i) {
-    if (!render->PumpEvents()) break;
-    if (platform != nullptr && platform->App().QuitRequested()) break;
-    const auto now = std::chrono::steady_clock::now();
-    const double real = std::chrono::duration<double>(now - last).count();
-    last = now;
-    ApplyDueActions();
-    world_->Frame(options_.frameTime.value_or(real));
-  }
+  if (platform != nullptr && platform->App().QuitRequested()) return false;
+  const auto now = std::chrono::steady_clock::now();
+  const double real = std::chrono::duration<double>(now - lastStep_).count();
+  lastStep_ = now;
+  ApplyDueActions();
+  world_->Frame(options_.frameTime.value_or(real));
+  ++windowedFrame_;
+  return true;
+}
+
+int Session::FinishWindowed() {
+  auto* render = world_->GetSystem<engine::RenderSystem>();
   int code = 0;
   if (options_.screenshotFile && !render->Screenshot(*options_.screenshotFile)) {
     std::cerr << "formshift: cannot write the screenshot \"" << *options_.screenshotFile << "\"\n";

@@ -196,6 +196,7 @@ void InputSystem::EndFrame() {
     for (ButtonState& button : pad.buttons)
       button.EndFrame();
   }
+  hidden_ = false;
 }
 
 }  // namespace engine

@@ -266,8 +266,9 @@ void PhysicsWorld::Impl::StepEmitters(float step) {
   for (const auto& [emitterHandle, objectHandle] : hits) {
     ParticleEmitter* emitter = emitterHandle.Get();
     if (emitter == nullptr) continue;
+    const Handle<Object>& target = objectHandle;  // lambdas capture no structured bindings here
     ForEachEnabled(emitter->GetObject(), kHookParticleHit, [&](Component& component) {
-      if (Object* other = objectHandle.Get()) component.OnParticleHit(*other);
+      if (Object* other = target.Get()) component.OnParticleHit(*other);
     });
   }
 }

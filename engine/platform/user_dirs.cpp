@@ -51,4 +51,6 @@ std::filesystem::path UserCacheDir(std::string_view appName) {
   return BaseDir("XDG_CACHE_HOME", ".cache", appName);
 }
 
+void FlushUserFiles() {}
+
 }  // namespace engine

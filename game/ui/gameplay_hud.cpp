@@ -161,6 +161,11 @@ void GameplayHud::OnFrame() {
     const bool still =
         stick == nullptr || (stick->Horizontal() == 0.0f && stick->Vertical() == 0.0f);
     SetActive(uiManagerproperties.switchUi, still);
+    // Out of sight (a hidden browser tab, a minimised window) the level waits on the pause panel.
+    if (in->WentHidden() && GetWorld().GetTime().TimeScale() >= 0.1f && IsStart &&
+        !isMissionComplete && IsPlayerAlive) {
+      OnPauseAndResume();
+    }
   } else {
     SetActive(uiManagerproperties.switchUi, true);
   }
