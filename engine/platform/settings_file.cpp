@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "engine/platform/log.h"
+#include "engine/platform/rename_compat.h"
+#include "engine/platform/user_dirs.h"
 
 namespace engine {
 namespace {
@@ -169,7 +171,9 @@ std::string SettingsFile::Replace(std::string_view bytes) {
     unlink(temp.c_str());
     return failure;
   }
-  return SyncDirectory(dir);
+  std::string synced = SyncDirectory(dir);
+  if (synced.empty()) FlushUserFiles();  // the browser's persistent copy follows every write
+  return synced;
 }
 
 std::string SettingsFile::SetAside(fs::path& movedTo) {
