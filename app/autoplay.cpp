@@ -38,11 +38,10 @@ constexpr float kCloseIn = 1.2f;
 constexpr float kCornerReached = 0.4f;
 constexpr double kStrikeInterval = 0.45;  // seconds between strikes
 constexpr double kLeavePatience = 3.0;    // seconds between taps on next or replay
+constexpr double kReadPanel = 2.5;        // seconds spent reading an end panel
 // Forms are switched only with no enemy nearer than this (m, along the way): a switch takes half
 // a second in which the hero cannot strike.
 constexpr float kSwitchClearance = 8.0f;
-// A walking form hands over to a fighting one once an enemy is this near (m, along the way).
-constexpr float kHandOver = 16.0f;
 constexpr double kSwitchRetry = 1.0;     // seconds before asking again for a refused switch
 constexpr double kSwitchPatience = 0.3;  // seconds to wait for the form buttons to show
 // Headway: the hero counts as blocked once it has moved less than kHeadway (m) in kBlockedAfter
@@ -81,8 +80,18 @@ void Autoplay::Act(engine::World& world) {
   auto* controller = controller_.Get();
   if (hud == nullptr || controller == nullptr) return;
   const auto& menus = hud->uiManagerproperties.menus;
-  if (menus.size() > 0 && Visible(menus[0])) return Leave(world, "OnNextClicked");
-  if (menus.size() > 1 && Visible(menus[1])) return Leave(world, "OnReplayClicked");
+  const bool won = menus.size() > 0 && Visible(menus[0]);
+  const bool lost = !won && menus.size() > 1 && Visible(menus[1]);
+  // A player reads the end panel (stars, or why the level was lost) before tapping on.
+  const double now = world.GetTime().UnscaledTime();
+  if (!won && !lost) {
+    panelSince_ = -1.0;
+  } else if (panelSince_ < 0.0) {
+    panelSince_ = now;
+  }
+  if ((won || lost) && now - panelSince_ < kReadPanel) return;
+  if (won) return Leave(world, "OnNextClicked");
+  if (lost) return Leave(world, "OnReplayClicked");
   if (menus.size() > 2 && Visible(menus[2])) return Click(world, "OnPauseAndResume");
   if (Visible(controller->messagePopup)) return Click(world, "OnUnderstandClick");
   Fight(world);
@@ -99,7 +108,7 @@ void Autoplay::Leave(engine::World& world, const char* name) {
 void Autoplay::Refresh(engine::World& world) {
   // The scene's parts are looked up once per scene (and again while one is missing): searching
   // every object each frame would cost more than the rest of a headless frame.
-  const std::size_t scenes = world.Scenes().History().size();
+  const std::size_t scenes = world.Scenes().SwitchCount();
   if (scenes == scenesSeen_ && hud_ && controller_ && roster_) return;
   scenesSeen_ = scenes;
   killsSeen_ = 0;
@@ -152,7 +161,7 @@ void Autoplay::Fight(engine::World& world) {
   const engine::Vec3 from = hero->Position();
   // The nearest living enemy by the way a player walks there: along the streets, around the
   // buildings. Without a mesh (or when an end is off it) the straight line stands in.
-  const auto* navigation = world.GetSystem<engine::NavigationSystem>();
+  const auto* navigation = straight_ ? nullptr : world.GetSystem<engine::NavigationSystem>();
   const engine::Component* target = nullptr;
   engine::NavPath route;
   float best = std::numeric_limits<float>::max();
@@ -226,19 +235,10 @@ bool Autoplay::SwitchForm(engine::World& world, engine::VirtualControl& stick, f
   auto* roster = roster_.Get();
   const int forms = static_cast<int>(roster->players.size());
   if (forms < 2) return false;
-  // The monster's strikes come slower than the enemies' own: it walks a stretch and hands over
-  // to the next form before the fight, and is passed over when the next fight is already near.
-  const auto walker = [](int form) { return form == static_cast<int>(game::PlayerType::Monster); };
-  const auto next = [&](int form) {
-    form = (form + 1) % forms;
-    return walker(form) && nearestEnemy < kHandOver ? (form + 1) % forms : form;
-  };
+  // Every form fights: after each kill the next one in the roster takes over.
   const int kills = game::GameController::enemiesKilled;
-  if (kills > killsSeen_) wantedForm_ = next(roster->playerIndex);
+  if (kills > killsSeen_) wantedForm_ = (roster->playerIndex + 1) % forms;
   killsSeen_ = kills;
-  if (walker(roster->playerIndex) && nearestEnemy < kHandOver && wantedForm_ < 0) {
-    wantedForm_ = next(roster->playerIndex);
-  }
   if (wantedForm_ < 0 || wantedForm_ == roster->playerIndex) {
     wantedForm_ = -1;
     return false;

@@ -35,6 +35,10 @@ namespace app {
 
 class Autoplay {
  public:
+  // `straight`: play as a new player does, walking straight at the nearest enemy by sight (no
+  // routes from the navigation mesh), stepping aside only when blocked.
+  explicit Autoplay(bool straight = false) : straight_(straight) {}
+
   // Call once a frame, before the world's frame.
   void Act(engine::World& world);
 
@@ -52,10 +56,12 @@ class Autoplay {
   // Clicks a button as a pointer would: pressed now, released on the next frame.
   void Click(engine::World& world, const char* name);
 
+  bool straight_ = false;
   const char* held_ = nullptr;  // a button pressed last frame, to release now
   std::string menuHeld_;        // the same for a menu button, whose name is built
   double nextStrike_ = 0.0;     // unscaled time of the next strike
   double nextLeave_ = 0.0;      // unscaled time the next tap on next or replay may come
+  double panelSince_ = -1.0;    // unscaled time an end panel showed; < 0: none shows
   // Form switching: the kills seen so far, the form wanted next, when a refused switch may be
   // asked again.
   int killsSeen_ = 0;

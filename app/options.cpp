@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
 namespace app {
 namespace {
@@ -11,6 +12,12 @@ bool ParseDouble(const std::string& text, double& out) {
   char* end = nullptr;
   out = std::strtod(text.c_str(), &end);
   return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+std::string FormatNumber(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
 }
 
 template <class Int>
@@ -39,11 +46,13 @@ Options:
   --seed N               Seed of the random source (default 1 headless).
   --frame-time S         Frame time of a headless run in seconds (default 1/60).
   --seconds S            Run for S seconds of game time (unscaled), in a window too.
-  --frames N             Run for N frames.
-  --script FILE          Play timed user actions from FILE (see below).
+  --frames N             Run for N frames (at most 10000000, as for --seconds).
+  --script FILE          Play timed user actions from FILE (see below; at most 1 MB).
   --report FILE          Write a JSON report of the run's end state to FILE.
-  --screenshot FILE      Write a PNG of the last frame (needs a display).
+  --screenshot FILE      Write a PNG of the last frame (needs a window: not with --headless).
   --autoplay             Play as a user would, through the controls and buttons only.
+  --human-player         As --autoplay, but the way a new player plays: straight at the
+                         nearest enemy as seen, with no knowledge of the streets' routes.
   --fullscreen, --windowed
                          Start full screen or in a window (default: a window).
   --window-size WxH      The window's size in points (default 1280x720), e.g. 720x1280 for a
@@ -84,6 +93,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (arg == "--autoplay") {
       o.autoplay = true;
+    } else if (arg == "--human-player") {
+      o.autoplay = true;
+      o.humanPlayer = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--windowed") {
@@ -179,6 +191,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if (o.seconds && o.frames) {
     error = "give --seconds or --frames, not both";
+    return std::nullopt;
+  }
+  if (o.frames && *o.frames > kMaxFrames) {
+    error = "--frames is at most " + std::to_string(kMaxFrames);
+    return std::nullopt;
+  }
+  if (o.seconds && *o.seconds / o.frameTime.value_or(kDefaultFrameTime) > kMaxFrames) {
+    error = "--seconds " + FormatNumber(*o.seconds) + " at a frame time of " +
+            FormatNumber(o.frameTime.value_or(kDefaultFrameTime)) + " s is more than " +
+            std::to_string(kMaxFrames) + " frames";
+    return std::nullopt;
+  }
+  if (o.headless && o.screenshotFile) {
+    error = "--screenshot needs a window; it cannot be used with --headless";
     return std::nullopt;
   }
   return o;

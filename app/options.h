@@ -7,10 +7,17 @@
 
 namespace app {
 
+// The frame time of a run that gives none: headless runs, and the frame count of --seconds.
+inline constexpr double kDefaultFrameTime = 1.0 / 60.0;
+// The most frames one run may ask for (about 46 hours of game time at 60 frames a second); a count
+// beyond it is a mistake, such as a frame time of 1e-12, and could not end in reasonable time.
+inline constexpr long long kMaxFrames = 10'000'000;
+
 struct Options {
   bool help = false;
   bool headless = false;
   bool autoplay = false;
+  bool humanPlayer = false;        // the autoplay walks straight, without the navigation mesh
   std::optional<bool> fullscreen;  // --fullscreen / --windowed
   std::optional<int> windowWidth;  // --window-size WxH, in points
   std::optional<int> windowHeight;

@@ -11,12 +11,16 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/platform_services.h"
 #include "engine/input/input_system.h"
+#include "engine/navigation/nav_mesh_cache.h"
+#include "engine/platform/file_reader.h"
 #include "engine/platform/log.h"
 #include "engine/platform/system_locale.h"
 #include "engine/platform/user_dirs.h"
+#include "engine/platform/utf8.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/player_settings.h"
+#include "game/core/settings_keys.h"
 #include "scenes/build_list.h"
 #include "scenes/data_dir.h"
 #include "scenes/systems.h"
@@ -26,6 +30,8 @@ namespace {
 
 // A headless run without --seconds or --frames.
 constexpr double kDefaultHeadlessSeconds = 10.0;
+// Scripts are a few lines of typed actions; anything larger is not one.
+constexpr std::size_t kScriptSizeLimit = 1 << 20;
 
 }  // namespace
 
@@ -41,22 +47,28 @@ int Session::Start() {
   const std::filesystem::path settingsDir = options_.settingsDir
                                                 ? std::filesystem::path(*options_.settingsDir)
                                                 : engine::UserDataDir("formshift");
+  settings_.SetKeyRules(game::StoredKeyRules());
   if (settingsDir.empty() || !settings_.Open(settingsDir)) {
     engine::Log::Warning("Settings are kept in memory only for this run");
   }
   world_->SetSettings(&settings_);
+  // Baked navigation meshes are kept between runs ($XDG_CACHE_HOME/formshift); without a home
+  // folder they are kept for this run only.
+  engine::NavMeshCache::Process().SetDirectory(engine::UserCacheDir("formshift"));
   world_->GetRandom().Seed(options_.seed.value_or(1));
 
   if (options_.scriptFile) {
-    std::ifstream in(*options_.scriptFile);
-    if (!in) {
-      std::cerr << "formshift: cannot read the script \"" << *options_.scriptFile << "\"\n";
+    const engine::FileRead read = engine::ReadSmallFile(*options_.scriptFile, kScriptSizeLimit);
+    if (read.outcome != engine::FileRead::Read) {
+      std::cerr << "formshift: cannot read the script \""
+                << engine::ToValidUtf8(*options_.scriptFile) << "\""
+                << (read.problem.empty() ? std::string(" (no such file)")
+                                         : " (" + read.problem + ")")
+                << "\n";
       return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto script = ParseScript(text.str(), *options_.scriptFile, error);
+    auto script = ParseScript(read.bytes, *options_.scriptFile, error);
     if (!script) {
       std::cerr << "formshift: " << error << "\n";
       return 2;
@@ -108,12 +120,16 @@ int Session::Start() {
     }
   }
   world_->Scenes().LoadScene(startScene);
-  if (options_.autoplay) autoplay_.emplace();
+  if (options_.autoplay) autoplay_.emplace(options_.humanPlayer);
   return 0;
 }
 
 int Session::Run() {
-  return options_.headless ? RunHeadless() : RunWindowed();
+  if (options_.headless) return RunHeadless();
+  if (const int code = OpenWindow(); code != 0) return code;
+  while (Step()) {
+  }
+  return FinishWindowed();
 }
 
 long long Session::FramesToRun(double frameTime) const {
@@ -122,7 +138,7 @@ long long Session::FramesToRun(double frameTime) const {
   return static_cast<long long>(std::ceil(*options_.seconds / frameTime - 1e-9));
 }
 
-int Session::RunWindowed() {
+int Session::OpenWindow() {
   auto* render = world_->GetSystem<engine::RenderSystem>();
   engine::RenderOptions window;
   if (options_.fullscreen) window.fullscreen = *options_.fullscreen;
@@ -135,27 +151,39 @@ int Session::RunWindowed() {
     std::cerr << "formshift: cannot open a window (is there a display?); try --headless\n";
     return 1;
   }
-  auto* platform = world_->GetSystem<engine::PlatformServices>();
+  windowedFrame_ = 0;
+  lastStep_ = std::chrono::steady_clock::now();
+  return 0;
+}
+
+bool Session::Step() {
   // --seconds counts game time as in a headless run, however fast the window draws.
-  const std::optional<long long> frames = options_.frames;
-  const std::optional<double> seconds = options_.seconds;
-  auto last = std::chrono::steady_clock::now();
-  for (long long i = 0; !frames || i < *frames; ++i) {
-    if (seconds && RunTime() + 1e-9 >= *seconds) break;
-    if (!render->PumpEvents()) break;
-    if (platform != nullptr && platform->App().QuitRequested()) break;
-    const auto now = std::chrono::steady_clock::now();
-    const double real = std::chrono::duration<double>(now - last).count();
-    last = now;
-    ApplyDueActions();
-    world_->Frame(options_.frameTime.value_or(real));
-    // The player's frame-rate cap: wait out the rest of the frame's share of a second.
-    if (const int cap = game::PlayerSettings::Read(settings_).frameRateCap; cap > 0) {
-      std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                              std::chrono::duration<double>(1.0 / cap)));
-    }
+  if (options_.frames && windowedFrame_ >= *options_.frames) return false;
+  if (options_.seconds && RunTime() + 1e-9 >= *options_.seconds) return false;
+  auto* render = world_->GetSystem<engine::RenderSystem>();
+  if (!render->PumpEvents()) return false;
+  auto* platform = world_->GetSystem<engine::PlatformServices>();
+  if (platform != nullptr && platform->App().QuitRequested()) return false;
+  const auto now = std::chrono::steady_clock::now();
+  const double real = std::chrono::duration<double>(now - lastStep_).count();
+  lastStep_ = now;
+  ApplyDueActions();
+  world_->Frame(options_.frameTime.value_or(real));
+  ++windowedFrame_;
+#ifndef __EMSCRIPTEN__
+  // The player's frame-rate cap: wait out the rest of the frame's share of a second. (The browser
+  // paces its animation frames itself.)
+  if (const int cap = game::PlayerSettings::Read(settings_).frameRateCap; cap > 0) {
+    std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                            std::chrono::duration<double>(1.0 / cap)));
   }
+#endif
+  return true;
+}
+
+int Session::FinishWindowed() {
   ApplyDueActions();  // actions timed at the very end still count
+  auto* render = world_->GetSystem<engine::RenderSystem>();
   int code = 0;
   if (options_.screenshotFile && !render->Screenshot(*options_.screenshotFile)) {
     std::cerr << "formshift: cannot write the screenshot \"" << *options_.screenshotFile << "\"\n";
@@ -167,7 +195,7 @@ int Session::RunWindowed() {
 }
 
 int Session::RunHeadless() {
-  const double frameTime = options_.frameTime.value_or(1.0 / 60.0);
+  const double frameTime = options_.frameTime.value_or(kDefaultFrameTime);
   long long frames = FramesToRun(frameTime);
   if (frames < 0) frames = static_cast<long long>(std::ceil(kDefaultHeadlessSeconds / frameTime));
   for (long long i = 0; i < frames; ++i) {
@@ -276,9 +304,19 @@ nlohmann::json Session::Report() const {
     r["events"]["music"] = music;
     r["sound_paused"] = audio->Paused();
   }
+  // Long runs keep only the latest events of each list; what no longer fits is counted in
+  // "events.dropped", present once something has been.
+  const auto count = [&r](const char* list, std::size_t n) {
+    if (n > 0) r["events"]["dropped"][list] = n;
+  };
+  count("scenes", w.Scenes().HistoryDropped());
+  if (const auto* audio = w.GetSystem<engine::AudioSystem>()) {
+    count("clips", audio->StartedClipsDropped());
+  }
   if (const auto* platform = w.GetSystem<engine::PlatformServices>()) {
     r["events"]["urls"] = platform->Urls().OpenedUrls();
     r["foreground"] = platform->App().Foreground();
+    count("urls", platform->Urls().OpenedUrlsDropped());
   }
   // The preferences as the systems apply them (the settings screen's effect).
   nlohmann::json& applied = r["preferences"];
@@ -299,7 +337,10 @@ nlohmann::json Session::Report() const {
 }
 
 bool Session::WriteReport(const std::string& file) const {
-  const std::string text = Report().dump(2) + "\n";
+  // Every text in it went through the log or the store, which keep to UTF-8; replacing any
+  // stray byte here still keeps the report valid JSON whatever reaches it.
+  const std::string text =
+      Report().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   const std::string temp = file + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);

@@ -3,6 +3,7 @@
 // reports.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -27,6 +28,14 @@ class Session {
   // Runs the frames the options ask for. Returns the exit code.
   int Run();
 
+  // The windowed run one frame at a time, for a loop the platform drives (a browser calls Step
+  // once per animation frame; Run's own loop calls the same Step): OpenWindow (an exit code other
+  // than 0 when there is no window), Step until it returns false, then FinishWindowed for the
+  // exit code (screenshot and report written, window closed).
+  int OpenWindow();
+  bool Step();
+  int FinishWindowed();
+
   // The run report (docs/automation.md) for the world as it stands.
   nlohmann::json Report() const;
   bool WriteReport(const std::string& file) const;
@@ -40,7 +49,6 @@ class Session {
 
  private:
   int RunHeadless();
-  int RunWindowed();
   // Frames the options ask for at this frame time; -1 for no limit.
   long long FramesToRun(double frameTime) const;
   void ApplyDueActions();
@@ -62,6 +70,9 @@ class Session {
   std::vector<ActiveDrag> drags_;
   std::size_t nextAction_ = 0;
   bool reportFailed_ = false;
+  // The windowed loop's state between steps.
+  long long windowedFrame_ = 0;
+  std::chrono::steady_clock::time_point lastStep_;
 };
 
 }  // namespace app

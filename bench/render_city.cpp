@@ -1,6 +1,8 @@
-// Drawing cost of a city view at 1280x720: frames per second, draw calls and boxes drawn, with a
-// HUD of text, buttons and a stick on top. Needs a display (run under xvfb-run, with
-// LP_NUM_THREADS=2 for the budget's software GL); without one it skips. Budget: 60 fps or more.
+// Drawing cost at 1280x720: frames per second, draw calls and shapes drawn. BM_CityView draws a
+// generated city with a HUD of text, buttons and a stick on top; BM_Level1 plays the game's first
+// level as shipped (its HUD, city, figures and traffic), its hero standing at the start. Needs a
+// display (run under xvfb-run, with LP_NUM_THREADS=2 for the budget's software GL); without one it
+// skips. Budget: 60 fps or more.
 
 #include <benchmark/benchmark.h>
 
@@ -9,10 +11,12 @@
 #include <cstdlib>
 #include <string>
 
+#include <filesystem>
+
+#include "app/session.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/log.h"
-#include "engine/render/demo_city.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_button.h"
@@ -20,6 +24,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
+#include "support/demo_city.h"
 
 namespace {
 
@@ -134,5 +139,58 @@ BENCHMARK(BM_CityView)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);
+
+void BM_Level1(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0') {
+    state.SkipWithError("no DISPLAY: run under xvfb-run");
+    return;
+  }
+  engine::Log::SetQuiet(true);
+  const std::filesystem::path settings =
+      std::filesystem::temp_directory_path() / "formshift_bench_level1";
+  std::filesystem::remove_all(settings);
+  app::Options options;
+  options.mission = 1;
+  options.level = 1;
+  options.settingsDir = settings.string();
+  app::Session session(options);
+  if (session.Start() != 0) {
+    state.SkipWithError("the level did not start");
+    return;
+  }
+  engine::World& world = session.GetWorld();
+  auto* render = world.GetSystem<engine::RenderSystem>();
+  engine::RenderOptions window;
+  window.vsync = false;
+  if (render == nullptr || !render->Open(window)) {
+    state.SkipWithError("the window did not open");
+    return;
+  }
+  auto* ui = world.GetSystem<engine::UiSystem>();
+  for (int i = 0; i < 150; ++i) {  // load the level, then confirm its message
+    render->PumpEvents();
+    world.Frame(1.0 / 60.0);
+    if (i == 120 && ui != nullptr) ui->ClickByName("OnUnderstandClick");
+  }
+  const double cpuStart = ProcessCpuSeconds();
+  for (auto _ : state) {
+    render->PumpEvents();
+    world.Frame(1.0 / 60.0);
+  }
+  const double cpuPerFrame =
+      (ProcessCpuSeconds() - cpuStart) / static_cast<double>(state.iterations());
+  const engine::FrameStats& stats = render->LastFrameStats();
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["boxes_drawn"] = stats.instances;
+  state.counters["cpu_draw_ms"] = stats.drawMs;
+  state.counters["process_cpu_ms"] = cpuPerFrame * 1000.0;
+  render->Close();
+  engine::Log::SetQuiet(false);
+  std::filesystem::remove_all(settings);
+}
+BENCHMARK(BM_Level1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

@@ -6,6 +6,11 @@ if(FORMSHIFT_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+if(FORMSHIFT_FUZZ)
+  # Every library the fuzz targets link is instrumented for coverage; the targets add the driver.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # formshift_defaults(<target>): C++20, the project's include root and strict warnings.
 function(formshift_defaults target)
   get_target_property(kind ${target} TYPE)
@@ -20,6 +25,33 @@ function(formshift_defaults target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror
     $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+  if(FORMSHIFT_WEB)
+    # The browser toolchain's coroutines live in <experimental/coroutine> (engine/core/coroutine.h)
+    # and say so on every use; its compiler also flags private fields the desktop's accepts.
+    target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine
+      -Wno-unused-private-field)
+  endif()
+endfunction()
+
+# formshift_platform_sources(<list variable>): keeps the sources of the platform being built. A
+# file named <name>_web.cpp is the browser build's <name>.cpp: the browser build compiles it in
+# place of <name>.cpp, the desktop build leaves it out.
+function(formshift_platform_sources var)
+  set(kept "")
+  foreach(source IN LISTS ${var})
+    if(source MATCHES "_web\\.cpp$")
+      if(FORMSHIFT_WEB)
+        list(APPEND kept "${source}")
+      endif()
+      continue()
+    endif()
+    string(REGEX REPLACE "\\.cpp$" "_web.cpp" web_twin "${source}")
+    if(FORMSHIFT_WEB AND EXISTS "${web_twin}")
+      continue()
+    endif()
+    list(APPEND kept "${source}")
+  endforeach()
+  set(${var} "${kept}" PARENT_SCOPE)
 endfunction()
 
 # formshift_layer(<target> <folder> [DEPS ...]): <target> is the code of <folder> (relative to the
@@ -65,11 +97,13 @@ function(formshift_layer target folder)
 endfunction()
 
 # formshift_module(<name> <folder> [DEPS ...] [PRIVATE_DEPS ...]): a static library of every .cpp
-# in <folder>, or a header-only interface library while the folder has none. Its includes are held
-# to its folder and its DEPS' (formshift_layer); PRIVATE_DEPS are outside libraries.
+# in <folder> (as formshift_platform_sources keeps them), or a header-only interface library while
+# the folder has none. Its includes are held to its folder and its DEPS' (formshift_layer);
+# PRIVATE_DEPS are outside libraries.
 function(formshift_module name folder)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
+  formshift_platform_sources(sources)
   if(sources)
     add_library(${name} STATIC ${sources})
     formshift_defaults(${name})

@@ -2,8 +2,10 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
+#include "engine/platform/settings_store.h"
 #include "game/ads/ads_report.h"
 #include "game/ui/hud_button_binder.h"
+#include "game/ui/save_notice.h"
 #include "scenes/content.h"
 #include "scenes/gameplay_data.h"
 #include "scenes/gameplay_scene.h"
@@ -33,7 +35,7 @@ engine::ScenePlan MainMenuPlan(engine::World&) {
   engine::ScenePlan plan;
   plan.steps.push_back([] {});
   plan.build = [](engine::World& world) {
-    for (const char* name : {"MenuAudio", "MainMenu"}) {
+    for (const char* name : {"MenuAudio", "MenuStage", "MainMenu"}) {
       if (const engine::ObjectTemplate* t = world.Templates().Find(name)) {
         world.Instantiate(*t);
       } else {
@@ -72,6 +74,8 @@ std::vector<std::string> RegisterContent(engine::World& world) {
 void AddToReport(const engine::World& world, nlohmann::json& report) {
   AddGameSections(world, report);
   game::AddAdsToReport(world, report);
+  report["settings_saved"] = world.Settings().CanSave();
+  report["save_notice_shown"] = game::ui::SaveNotice::shown;
 }
 
 }  // namespace scenes

@@ -8,6 +8,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/shape_renderer.h"
 #include "game/npc/car_fsm.h"
+#include "scenes/city_dressing.h"
 
 namespace scenes {
 namespace {
@@ -19,10 +20,10 @@ struct KindLook {
   bool walkable;
 };
 
-// Colours read well on a small screen: dark roads, light pavements, buildings in a few warm and
-// cool tones picked by name so a building keeps its colour from run to run.
+// Colours read well on a small screen: dark roads, light paving between them, buildings in a few
+// warm and cool tones picked by name so a building keeps its colour from run to run.
 constexpr KindLook kLooks[] = {
-    {"Ground", engine::ShapePattern::Plain, {0.42f, 0.55f, 0.36f, 1}, true},
+    {"Ground", engine::ShapePattern::Sidewalk, {0.74f, 0.73f, 0.7f, 1}, true},
     {"Plaza", engine::ShapePattern::Sidewalk, {0.78f, 0.76f, 0.70f, 1}, true},
     {"Road", engine::ShapePattern::Road, {0.22f, 0.23f, 0.25f, 1}, true},
     {"Sidewalk", engine::ShapePattern::Sidewalk, {0.70f, 0.70f, 0.68f, 1}, true},
@@ -34,10 +35,33 @@ constexpr KindLook kLooks[] = {
     {"ConcreteBlock", engine::ShapePattern::Plain, {0.66f, 0.66f, 0.64f, 1}, false},
 };
 
-constexpr engine::Vec4 kBuildingTones[] = {
-    {0.62f, 0.58f, 0.52f, 1}, {0.50f, 0.56f, 0.64f, 1}, {0.70f, 0.52f, 0.44f, 1},
-    {0.56f, 0.60f, 0.55f, 1}, {0.74f, 0.70f, 0.60f, 1}, {0.45f, 0.48f, 0.56f, 1},
+constexpr const char* kCarLooks[] = {"CarLook_Sedan", "CarLook_Taxi", "CarLook_Sedan",
+                                     "CarLook_Van", "CarLook_Pickup"};
+constexpr engine::Vec4 kCarPaints[] = {
+    {0.85f, 0.16f, 0.14f, 1}, {0.16f, 0.42f, 0.85f, 1}, {0.95f, 0.95f, 0.93f, 1},
+    {0.18f, 0.62f, 0.36f, 1}, {0.98f, 0.62f, 0.1f, 1},  {0.25f, 0.26f, 0.3f, 1},
+    {0.6f, 0.25f, 0.7f, 1},   {0.3f, 0.75f, 0.85f, 1},
 };
+
+// Gives a car a body from data, picked and painted by its name; `lift` raises the body from the
+// car's pivot to the road.
+void DressCar(engine::World& world, engine::Object& car, float lift, bool wheels) {
+  const std::size_t pick = std::hash<std::string>{}(car.Name());
+  std::string look = kCarLooks[pick % std::size(kCarLooks)];
+  const engine::Vec4 paint =
+      look == "CarLook_Taxi" ? engine::Vec4(0.98f, 0.8f, 0.15f, 1)
+                             : kCarPaints[(pick / std::size(kCarLooks)) % std::size(kCarPaints)];
+  for (const std::string& name : {look, std::string(wheels ? "CarWheels" : "")}) {
+    const engine::ObjectTemplate* t = name.empty() ? nullptr : world.Templates().Find(name);
+    if (t == nullptr) continue;
+    engine::Object& body = world.Instantiate(*t, &car);
+    body.GetTransform().SetLocalPosition(engine::Vec3(0.0f, lift, 0.0f));
+    body.GetTransform().SetLocalRotation(engine::kIdentity);
+    for (engine::ShapeRenderer* shape : body.GetComponentsInChildren<engine::ShapeRenderer>(true)) {
+      if (shape->GetObject().Name().rfind("Paint", 0) == 0) shape->color = paint;
+    }
+  }
+}
 
 const KindLook& LookOf(std::string_view kind) {
   for (const KindLook& look : kLooks) {
@@ -86,6 +110,7 @@ void BuildTraffic(engine::World& world, const game::CityLayout& city) {
           engine::SqrLength(ahead) > 0.0f ? engine::LookRotation(ahead) : engine::kIdentity;
       engine::Object& car = world.Instantiate(*t, at, facing, &traffic);
       car.SetName(spot.carTemplate + "_" + route.name + "_" + std::to_string(c));
+      DressCar(world, car, 0.0f, false);
       auto* fsm = car.GetComponent<game::CarFSM>();
       if (fsm == nullptr) {
         engine::Log::Warning(city.file, ": template \"", spot.carTemplate,
@@ -118,7 +143,7 @@ engine::Object& BuildCity(engine::World& world, const game::CityLayout& city) {
     shape.pattern = look.pattern;
     shape.color = look.color;
     if (box.kind == "Building") {
-      shape.color = kBuildingTones[std::hash<std::string>{}(box.name) % std::size(kBuildingTones)];
+      shape.color = BuildingTone(box);
     }
     shape.castShadows = !look.walkable;
   }
@@ -128,12 +153,11 @@ engine::Object& BuildCity(engine::World& world, const game::CityLayout& city) {
     car.GetTransform().SetPositionAndRotation(vehicle.position, vehicle.rotation);
     car.AddComponent<engine::Body>().SetMass(1200.0f);
     car.AddComponent<engine::BoxCollider>().SetSize(vehicle.size);
-    auto& shape = car.AddComponent<engine::ShapeRenderer>();
-    shape.size = vehicle.size;
-    shape.color = {0.75f, 0.12f, 0.12f, 1};
+    DressCar(world, car, -vehicle.size.y * 0.5f, true);
     car.SetActive(vehicle.active);
   }
   BuildTraffic(world, city);
+  DressCity(world, city, root);
   return root;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/json_file.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/physics/physics_types.h"
+#include "engine/render/render_system.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_types.h"
@@ -85,6 +86,11 @@ std::vector<std::string> LoadData(engine::World& world) {
   if (auto* audio = world.GetSystem<engine::AudioSystem>()) {
     for (const std::string& file : JsonFiles(data / "sounds")) {
       Append(errors, audio->Clips().LoadFile(file));
+    }
+  }
+  if (auto* render = world.GetSystem<engine::RenderSystem>()) {
+    for (const std::string& file : JsonFiles(data / "models")) {
+      Append(errors, render->Models().LoadFile(file));
     }
   }
   for (const char* folder : {"templates", "enemies", "rig", "hud", "menu", "ads"}) {

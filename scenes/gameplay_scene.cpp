@@ -1,11 +1,14 @@
 #include "scenes/gameplay_scene.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh_builder.h"
+#include "engine/navigation/nav_mesh_cache.h"
+#include "engine/navigation/nav_mesh_file.h"
 #include "engine/navigation/navigation_system.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
@@ -27,12 +30,21 @@ namespace {
 // What the preparation steps hand to the build.
 struct GameplayLoad {
   std::shared_ptr<const GameplayData> data;  // null only when the data could not be read
+  // Set only when the cache has no mesh for the city: then it is baked over the load's frames.
   std::unique_ptr<engine::NavMeshBakeJob> bake;
+  std::uint64_t meshKey = 0;
   std::shared_ptr<engine::NavMesh> mesh;
 };
 
-// The mesh is baked over this many frames of the load, an even share of its tiles in each (the
-// city's 49 tiles: 7 a frame, some 80 ms), so the bar moves and the load stays short.
+// Takes the finished bake's mesh and keeps it for the next load (and the next run).
+void TakeBake(GameplayLoad& load) {
+  load.mesh = load.bake->TakeResult();
+  load.bake.reset();
+  engine::NavMeshCache::Process().Store(load.meshKey, load.mesh);
+}
+
+// Without a cached mesh, it is baked over this many frames of the load, an even share of its tiles
+// in each (the city's 49 tiles: 7 a frame, some 80 ms), so the bar moves and the load stays short.
 constexpr int kBakeFrames = 8;
 
 void ReadData(GameplayLoad& load, const engine::World& world) {
@@ -47,9 +59,13 @@ void ReadData(GameplayLoad& load, const engine::World& world) {
     for (const std::string& e : errors)
       engine::Log::Warning(e);
   }
-  if (load.data) {
-    load.bake = std::make_unique<engine::NavMeshBakeJob>(CityNavMeshInput(load.data->city));
-  }
+  if (!load.data) return;
+  // The city is the same for every level: its mesh is baked once, then found in the cache.
+  engine::NavMeshInput input = CityNavMeshInput(load.data->city);
+  const engine::NavMeshSettings settings;
+  load.meshKey = engine::NavMeshFile::Key(input, settings);
+  load.mesh = engine::NavMeshCache::Process().Find(load.meshKey, settings);
+  if (!load.mesh) load.bake = std::make_unique<engine::NavMeshBakeJob>(std::move(input), settings);
 }
 
 engine::Object* Spawn(engine::World& world, const char* templateName) {
@@ -64,10 +80,10 @@ engine::Object* Spawn(engine::World& world, const char* templateName) {
 void Build(GameplayLoad& load, engine::World& world) {
   if (load.data) BuildCity(world, load.data->city);
   if (auto* navigation = world.GetSystem<engine::NavigationSystem>()) {
-    if (load.bake && !load.mesh) {
+    if (load.bake) {
       while (!load.bake->Step()) {
       }
-      load.mesh = load.bake->TakeResult();
+      TakeBake(load);
     }
     if (load.mesh) navigation->SetNavMesh(load.mesh);
   }
@@ -79,13 +95,16 @@ void Build(GameplayLoad& load, engine::World& world) {
   camera.AddComponent<engine::Camera>().minHorizontalFieldOfView = 60.0f;
   camera.AddComponent<engine::AudioListener>();
   auto& follow = camera.AddComponent<packages::ThirdPersonCamera>();
+  // In the open street the camera stands back and up, so the hero no longer hides the enemy.
+  follow.openDistanceBonus = 1.0f;
+  follow.openHeightBonus = 0.45f;
   // The rope hero's caster aims through this camera; its line is an object of its own, so the
   // rope is drawn in world space whatever the camera does. The rig it names comes later.
   engine::Object& ropeLine = world.CreateObject("RopeLine");
   auto& line = ropeLine.AddComponent<engine::LineRenderer>();
   line.SetPositionCount(2);
-  line.width = 0.04f;
-  line.color = {0.92f, 0.92f, 0.86f, 1.0f};
+  line.width = 0.1f;  // drawn as a round strand, lit from one side
+  line.color = {0.96f, 0.86f, 0.62f, 1.0f};
   auto& rope = camera.AddComponent<game::RopeGenerator>();
   rope.ropeHeroManager.path = "/RopeHero";
   rope.lineStartPoint.path = "/RopeHero/RopeOrigin";
@@ -148,11 +167,11 @@ engine::ScenePlan GameplayPlan(engine::World& world) {
   for (int frame = 0; frame < kBakeFrames; ++frame) {
     const int framesLeft = kBakeFrames - frame;
     plan.steps.push_back([load, framesLeft] {
-      if (!load->bake || load->mesh) return;
+      if (!load->bake) return;
       const int tiles = (load->bake->StepCount() + framesLeft - 1) / framesLeft;
       for (int i = 0; i < tiles; ++i) {
         if (load->bake->Step()) {
-          load->mesh = load->bake->TakeResult();
+          TakeBake(*load);
           break;
         }
       }

@@ -88,7 +88,7 @@ uint32_t AudioSystem::Play(AudioSource& source, std::shared_ptr<const AudioClip>
                            uint32_t current) {
   assert(clip != nullptr && "look the clip up first; an unknown name is the caller's warning");
   world_ = &source.GetWorld();
-  started_.push_back({clip->name, clip->music});
+  started_.Push({clip->name, clip->music});
   const uint64_t frame = world_->GetTime().FrameCount();
   if (Voice* voice = Find(current); voice != nullptr && voice->clip == clip) {
     voice->position = 0.0;
@@ -115,7 +115,7 @@ void AudioSystem::PlayOneShot(AudioSource& source, std::shared_ptr<const AudioCl
                               float volumeScale) {
   assert(clip != nullptr && "look the clip up first; an unknown name is the caller's warning");
   world_ = &source.GetWorld();
-  started_.push_back({clip->name, clip->music});
+  started_.Push({clip->name, clip->music});
   Voice voice;
   voice.id = nextVoice_++;
   voice.owner = &source;

@@ -23,6 +23,7 @@
 #include "engine/audio/audio_clip_library.h"
 #include "engine/core/handle.h"
 #include "engine/core/system.h"
+#include "engine/platform/event_list.h"
 
 namespace engine {
 
@@ -49,9 +50,10 @@ class AudioSystem : public System {
   AudioClipLibrary& Clips() { return clips_; }
   const AudioClipLibrary& Clips() const { return clips_; }
 
-  // Every clip started (Play, PlayOneShot, play on activation), oldest first.
-  const std::vector<StartedClip>& StartedClips() const { return started_; }
-  void ClearStartedClips() { started_.clear(); }
+  // The latest clips started (Play, PlayOneShot, play on activation; see EventList), oldest first.
+  const std::vector<StartedClip>& StartedClips() const { return started_.Items(); }
+  std::size_t StartedClipsDropped() const { return started_.Dropped(); }
+  void ClearStartedClips() { started_.Clear(); }
 
   // Holds every voice where it is (the device pauses too); sounds started meanwhile wait.
   void SetPaused(bool paused);
@@ -99,7 +101,7 @@ class AudioSystem : public System {
   AudioClipLibrary clips_;
   std::vector<Voice> voices_;
   std::vector<Handle<AudioListener>> listeners_;
-  std::vector<StartedClip> started_;
+  EventList<StartedClip> started_;
   World* world_ = nullptr;  // learnt from the first component that registers
   uint32_t nextVoice_ = 1;
   bool paused_ = false;

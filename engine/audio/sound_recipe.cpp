@@ -13,7 +13,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNyquist = AudioClip::kSampleRate / 2.0f;
 constexpr float kMaxDurationS = 600.0f;
 
@@ -111,21 +110,80 @@ class Parser {
       const std::string at = path + "/tracks/" + std::to_string(i);
       const json& t = (*tracks)[i];
       if (!read_.Object(t, at,
-                        {"wave", "volume", "envelope", "lowpass_hz", "highpass_hz", "notes"}) &&
+                        {"wave", "volume", "envelope", "lowpass_hz", "highpass_hz", "notes",
+                         "pattern", "step_beats", "repeat", "sweep_ratio"}) &&
           !t.is_object()) {
         continue;
       }
       MusicTrack track;
       Voice(t, at, track.voice);
-      const json* notes = read_.List(t, at, "notes", true);
-      if (notes != nullptr && notes->empty()) read_.Error(at + "/notes", "expected a note");
-      if (notes != nullptr) {
-        for (std::size_t n = 0; n < notes->size(); ++n) {
-          track.notes.push_back(Note((*notes)[n], at + "/notes/" + std::to_string(n)));
+      read_.Number(t, at, "sweep_ratio", track.sweepRatio, false, 0.01f, 100.0f);
+      if (t.contains("pattern") == t.contains("notes")) {
+        read_.Error(at, "expected either \"notes\" (a list) or \"pattern\" (a text of steps)");
+      } else if (t.contains("pattern")) {
+        Pattern(t, at, track.notes);
+      } else {
+        const json* notes = read_.List(t, at, "notes", true);
+        if (notes != nullptr && notes->empty()) read_.Error(at + "/notes", "expected a note");
+        if (notes != nullptr) {
+          for (std::size_t n = 0; n < notes->size(); ++n) {
+            track.notes.push_back(Note((*notes)[n], at + "/notes/" + std::to_string(n)));
+          }
         }
       }
       out.tracks.push_back(std::move(track));
     }
+  }
+
+  // A pattern text of steps (see the header) as notes, repeated.
+  void Pattern(const json& node, const std::string& path, std::vector<MusicNote>& notes) {
+    std::string text;
+    float stepBeats = 0.5f;
+    float repeats = 1.0f;
+    read_.String(node, path, "pattern", text, true);
+    read_.Number(node, path, "step_beats", stepBeats, false, 1e-3f, 64.0f);
+    read_.Number(node, path, "repeat", repeats, false, 1.0f, 256.0f);
+    const int repeat = static_cast<int>(repeats);
+    std::vector<MusicNote> bar;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t begin = text.find_first_not_of(" \t\n", at);
+      if (begin == std::string::npos) break;
+      std::size_t end = text.find_first_of(" \t\n", begin);
+      if (end == std::string::npos) end = text.size();
+      const std::string step = text.substr(begin, end - begin);
+      at = end;
+      if (step == "|") continue;
+      if (step == "-") {
+        if (bar.empty()) {
+          read_.Error(path + "/pattern", "a \"-\" needs a step before it to hold");
+          return;
+        }
+        bar.back().beats += stepBeats;
+        continue;
+      }
+      MusicNote note;
+      note.beats = stepBeats;
+      if (step == "x") {
+        note.freqHz = 440.0f;
+      } else if (step != ".") {
+        note.freqHz = NoteFrequency(step);
+        if (note.freqHz <= 0.0f || note.freqHz > kNyquist) {
+          read_.Error(path + "/pattern",
+                      "expected steps like \"C4\", \".\", \"-\", \"x\" or "
+                      "\"|\", not \"" +
+                          step + "\"");
+          return;
+        }
+      }
+      bar.push_back(note);
+    }
+    if (bar.empty()) {
+      read_.Error(path + "/pattern", "expected at least one step");
+      return;
+    }
+    for (int i = 0; i < repeat; ++i)
+      notes.insert(notes.end(), bar.begin(), bar.end());
   }
 
   MusicNote Note(const json& node, const std::string& path) {
@@ -290,10 +348,18 @@ AudioClip Synthesise(const SoundRecipe& recipe) {
         const std::size_t first = SampleAt(beat * beatS);
         beat += note.beats;
         if (note.freqHz <= 0.0f) continue;
-        Render(mix, first, SampleAt(beat * beatS) - first, track.voice, note.freqHz, note.freqHz,
-               noise);
+        Render(mix, first, SampleAt(beat * beatS) - first, track.voice, note.freqHz,
+               note.freqHz * track.sweepRatio, noise);
       }
     }
+  }
+  float peak = 0.0f;
+  for (float v : mix)
+    peak = std::max(peak, std::abs(v));
+  if (peak > kHeadroom) {
+    const float gain = kHeadroom / peak;
+    for (float& v : mix)
+      v *= gain;
   }
   AudioClip clip;
   clip.name = recipe.name;

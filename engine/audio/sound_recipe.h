@@ -15,8 +15,15 @@
 //                "tracks": [ { "wave": "square", "volume": 0.3, "envelope": { ... },
 //                              "lowpass_hz": 4000,
 //                              "notes": [ { "note": "C4", "beats": 1 },   ("rest" is silence)
-//                                         { "freq_hz": 440, "beats": 0.5 } ] } ] } }
+//                                         { "freq_hz": 440, "beats": 0.5 } ],
+//                              "sweep_ratio": 0.3 } ] } }      (each note slides to freq x this)
+// Instead of "notes" a track may give "pattern": a text of steps of "step_beats" beats each
+// (default 0.5), played "repeat" times (default 1): a note name sounds, "." rests, "-" holds
+// the step before it one step longer, "x" is a hit (for noise voices, whose pitch is unused),
+// and "|" marks bars for the reader only: "A2 . A2 - | C3 . x .".
 // A recipe needs layers or music or both; the clip lasts until the last layer or track ends.
+// Layers and tracks add up; a mix that would peak above kHeadroom is scaled down to it, so no
+// clip ever clips, and several clips at once have room.
 // The envelope runs over each layer or note: attack to full, decay to the sustain level, and the
 // release fades out over the last release_s of it. Notes are scientific pitch (A4 = 440 Hz) with
 // an optional sharp '#' or flat 'b': "C4", "F#3", "Bb2".
@@ -66,7 +73,11 @@ struct MusicNote {
 struct MusicTrack {
   SoundVoice voice;
   std::vector<MusicNote> notes;
+  float sweepRatio = 1.0f;  // each note's pitch slides to freqHz x this by its end (drums)
 };
+
+// The highest sample level a synthesised clip reaches (of full scale 1).
+inline constexpr float kHeadroom = 0.85f;
 
 struct SoundRecipe {
   std::string name;

@@ -7,7 +7,10 @@
 // - Keep Handle<> rather than pointers to other objects or components across frames.
 #pragma once
 
+#include <concepts>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +27,30 @@ class World;
 class FieldVisitor;
 class Collider;
 struct Collision;
+
+// The hooks the world and the physics deliver to a component only if its type overrides them, so
+// a frame or a contact visits only the components that listen for it.
+enum ComponentHook : std::uint8_t {
+  kHookPhysicsStep = 1 << 0,
+  kHookFrame = 1 << 1,
+  kHookLateFrame = 1 << 2,
+  kHookTrigger = 1 << 3,    // OnTriggerBegin, OnTriggerPersist, OnTriggerEnd
+  kHookCollision = 1 << 4,  // OnCollisionBegin, OnCollisionPersist, OnCollisionEnd
+  kHookParticleHit = 1 << 5,
+  kAllHooks = (1 << 6) - 1,
+};
+
+class Component;
+
+// The hooks of ComponentHook that T overrides. A hook T declares where it cannot be seen from
+// here (a private override) counts as overridden.
+template <class T>
+constexpr std::uint8_t HooksOf();
+
+// A new component of type T with its hooks known. Object::AddComponent and ComponentTypes make
+// components through it; a component made any other way is visited for every hook.
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args);
 
 class Component : public Tracked {
  public:
@@ -59,6 +86,10 @@ class Component : public Tracked {
     return events_;
   }
 
+  // The ComponentHook bits of the hooks this component's type overrides.
+  std::uint8_t Hooks() const { return hooks_; }
+  bool Listens(ComponentHook hook) const { return (hooks_ & hook) != 0; }
+
   // Data binding: name every tuning field so object templates can set it (see fields.h).
   virtual void Fields(FieldVisitor& /*fields*/) {}
 
@@ -85,6 +116,8 @@ class Component : public Tracked {
  private:
   friend class Object;
   friend class World;
+  template <class T, class... Args>
+  friend std::unique_ptr<T> MakeComponent(Args&&... args);
 
   Object* object_ = nullptr;
   bool enabled_ = true;
@@ -93,9 +126,51 @@ class Component : public Tracked {
   bool live_ = false;     // OnEnable ran and OnDisable has not
   bool startQueued_ = false;
   bool removing_ = false;  // removal requested; gone at the end of the frame
-  std::size_t steppingIndex_ = 0;
+  std::uint8_t hooks_ = kAllHooks;
+  // Its place in the world's list of each stepped hook (physics step, frame, late frame).
+  std::size_t steppingIndex_[3] = {0, 0, 0};
   std::vector<std::pair<std::string, std::function<void()>>> events_;
 };
+
+// A pointer to a member function of Component with this signature.
+template <class Signature>
+using ComponentMember = Signature Component::*;
+
+// T keeps Component's own `name`: a pointer to it still has Component as its class.
+#define FORMSHIFT_KEEPS_HOOK(name, signature)                 \
+  requires {                                                  \
+    { &T::name } -> std::same_as<ComponentMember<signature>>; \
+  }
+
+template <class T>
+constexpr std::uint8_t HooksOf() {
+  std::uint8_t hooks = 0;
+  if constexpr (!FORMSHIFT_KEEPS_HOOK(OnPhysicsStep, void())) hooks |= kHookPhysicsStep;
+  if constexpr (!FORMSHIFT_KEEPS_HOOK(OnFrame, void())) hooks |= kHookFrame;
+  if constexpr (!FORMSHIFT_KEEPS_HOOK(OnLateFrame, void())) hooks |= kHookLateFrame;
+  if constexpr (!FORMSHIFT_KEEPS_HOOK(OnTriggerBegin, void(Collider&)) ||
+                !FORMSHIFT_KEEPS_HOOK(OnTriggerPersist, void(Collider&)) ||
+                !FORMSHIFT_KEEPS_HOOK(OnTriggerEnd, void(Collider&))) {
+    hooks |= kHookTrigger;
+  }
+  if constexpr (!FORMSHIFT_KEEPS_HOOK(OnCollisionBegin, void(const Collision&)) ||
+                !FORMSHIFT_KEEPS_HOOK(OnCollisionPersist, void(const Collision&)) ||
+                !FORMSHIFT_KEEPS_HOOK(OnCollisionEnd, void(const Collision&))) {
+    hooks |= kHookCollision;
+  }
+  if constexpr (!FORMSHIFT_KEEPS_HOOK(OnParticleHit, void(Object&))) hooks |= kHookParticleHit;
+  return hooks;
+}
+
+#undef FORMSHIFT_KEEPS_HOOK
+
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args) {
+  static_assert(std::derived_from<T, Component>);
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  component->hooks_ = HooksOf<T>();
+  return component;
+}
 
 }  // namespace engine
 

@@ -12,6 +12,8 @@
 namespace engine {
 
 class Component;
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args);
 
 class ComponentTypes {
  public:
@@ -19,7 +21,7 @@ class ComponentTypes {
 
   template <class T>
   void Register(std::string name) {
-    Register(std::move(name), [] { return std::make_unique<T>(); });
+    Register(std::move(name), [] { return std::unique_ptr<Component>(MakeComponent<T>()); });
   }
   void Register(std::string name, Maker maker);
 

@@ -58,7 +58,7 @@ class Object : public Tracked {
   // Components. Adding to a live object runs OnCreate at once and OnEnable if it is active.
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    auto component = MakeComponent<T>(std::forward<Args>(args)...);
     T& ref = *component;
     Attach(std::move(component));
     return ref;

@@ -98,7 +98,7 @@ void SceneManager::Activate(SceneLoad& load) {
     entry.system->OnSceneUnloading();
   world_.UnloadSceneObjects();
   active_ = {load.sceneName_, load.buildIndex_};
-  history_.push_back(load.sceneName_);
+  history_.Push(load.sceneName_);
   Log::Info("Scene \"", load.sceneName_, "\" active");
   if (load.plan_.build) load.plan_.build(world_);
   load.done_ = true;

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/event_list.h"
+
 namespace engine {
 
 class World;
@@ -85,8 +87,11 @@ class SceneManager {
   void Update();
   bool HasPendingLoad() const { return !pending_.empty(); }
 
-  // Every scene switched to, in order, for reports.
-  const std::vector<std::string>& History() const { return history_; }
+  // The latest scenes switched to (see EventList), in order, for reports.
+  const std::vector<std::string>& History() const { return history_.Items(); }
+  std::size_t HistoryDropped() const { return history_.Dropped(); }
+  // How many scene switches there have been.
+  std::size_t SwitchCount() const { return history_.Total(); }
 
  private:
   std::shared_ptr<SceneLoad> Begin(int buildIndex);
@@ -96,7 +101,7 @@ class SceneManager {
   std::vector<SceneDefinition> scenes_;
   std::vector<std::shared_ptr<SceneLoad>> pending_;
   SceneInfo active_;
-  std::vector<std::string> history_;
+  EventList<std::string> history_;
 };
 
 }  // namespace engine

@@ -27,12 +27,22 @@ SettingsStore& World::Settings() const {
 // --- frame -------------------------------------------------------------------------------------
 
 template <class Step>
-void World::StepComponents(Step step) {
-  // Components that join during the pass are past `count` and wait for the next pass.
-  const std::size_t count = stepping_.size();
+void World::StepComponents(StepList list, Step step) {
+  // Components that join during the pass are past `count` and wait for the next pass. Index
+  // access: a step may add components, growing the list.
+  std::vector<Component*>& components = stepping_[list];
+  const std::size_t count = components.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = stepping_[i];
+    Component* c = components[i];
     if (c != nullptr && c->live_ && c->started_) step(*c);
+  }
+}
+
+void World::Unstep(Component& component) {
+  for (std::size_t list = 0; list < kStepListCount; ++list) {
+    std::vector<Component*>& components = stepping_[list];
+    const std::size_t index = component.steppingIndex_[list];
+    if (index < components.size() && components[index] == &component) components[index] = nullptr;
   }
 }
 
@@ -46,30 +56,33 @@ void World::Frame(double realElapsed) {
     fixedAccumulator_ -= kStep;
     time_.inPhysicsStep_ = true;
     FlushStarts();
-    StepComponents([](Component& c) { c.OnPhysicsStep(); });
+    StepComponents(kPhysicsStepList, [](Component& c) { c.OnPhysicsStep(); });
     for (auto& entry : systems_)
       entry.system->OnSimulate(Time::kFixedDeltaTime);
     time_.inPhysicsStep_ = false;
   }
 
   FlushStarts();
-  StepComponents([](Component& c) { c.OnFrame(); });
+  StepComponents(kFrameList, [](Component& c) { c.OnFrame(); });
   routines_.ResumeDue();
   for (auto& entry : systems_)
     entry.system->OnFrameUpdate(time_.deltaTime_);
   FlushStarts();
-  StepComponents([](Component& c) { c.OnLateFrame(); });
+  StepComponents(kLateFrameList, [](Component& c) { c.OnLateFrame(); });
   ProcessDestructions();
   scenes_.Update();
 
-  // Compact the stepping list now that no pass is running.
-  std::size_t kept = 0;
-  for (Component* c : stepping_) {
-    if (c == nullptr) continue;
-    c->steppingIndex_ = kept;
-    stepping_[kept++] = c;
+  // Compact the step lists now that no pass is running.
+  for (std::size_t list = 0; list < kStepListCount; ++list) {
+    std::vector<Component*>& components = stepping_[list];
+    std::size_t kept = 0;
+    for (Component* c : components) {
+      if (c == nullptr) continue;
+      c->steppingIndex_[list] = kept;
+      components[kept++] = c;
+    }
+    components.resize(kept);
   }
-  stepping_.resize(kept);
 
   for (auto& entry : systems_)
     entry.system->OnDraw();
@@ -227,11 +240,8 @@ void World::DestroyNow(Object& object) {
     object.parent_ = nullptr;
   }
   for (Object* o : subtree) {
-    for (auto& c : o->components_) {
-      if (stepping_.size() > c->steppingIndex_ && stepping_[c->steppingIndex_] == c.get()) {
-        stepping_[c->steppingIndex_] = nullptr;
-      }
-    }
+    for (auto& c : o->components_)
+      Unstep(*c);
   }
   // Children first, so no object outlives its parent pointer's target.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
@@ -266,10 +276,7 @@ void World::RemoveComponentNow(Component& component) {
     component.OnDestroy();
     routines_.StopAll(component);
   }
-  if (stepping_.size() > component.steppingIndex_ &&
-      stepping_[component.steppingIndex_] == &component) {
-    stepping_[component.steppingIndex_] = nullptr;
-  }
+  Unstep(component);
   auto& list = component.object_->components_;
   auto found = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& p) {
     return p.get() == &component;
@@ -322,8 +329,11 @@ std::vector<Object*> World::RootObjects() const {
 
 void World::RegisterComponent(Component& component) {
   registry_.Add(component);
-  component.steppingIndex_ = stepping_.size();
-  stepping_.push_back(&component);
+  for (std::size_t list = 0; list < kStepListCount; ++list) {
+    if (!component.Listens(kStepHooks[list])) continue;
+    component.steppingIndex_[list] = stepping_[list].size();
+    stepping_[list].push_back(&component);
+  }
 }
 
 void World::CreateComponent(Component& component) {

@@ -156,8 +156,14 @@ class World {
   Object& NewObject(std::string name);
   void RemoveFromStorage(Object& object);
 
+  // The stepped hooks, each with the list of the components whose type overrides it.
+  enum StepList : std::size_t { kPhysicsStepList, kFrameList, kLateFrameList, kStepListCount };
+  static constexpr ComponentHook kStepHooks[kStepListCount] = {kHookPhysicsStep, kHookFrame,
+                                                               kHookLateFrame};
   template <class Step>
-  void StepComponents(Step step);
+  void StepComponents(StepList list, Step step);
+  // Takes the component out of the step lists (its slots read null until the next compaction).
+  void Unstep(Component& component);
 
   Registry registry_;  // first: outlives everything that registers in it
   Time time_;
@@ -169,7 +175,8 @@ class World {
   SceneManager scenes_;
   SettingsStore* settings_ = nullptr;
   std::vector<std::unique_ptr<Object>> objects_;
-  std::vector<Component*> stepping_;  // components in the order they joined; null once removed
+  // Per stepped hook, the components that override it in the order they joined; null once removed.
+  std::vector<Component*> stepping_[kStepListCount];
   std::vector<Handle<Component>> startQueue_;
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<SystemEntry> systems_;

@@ -199,6 +199,7 @@ void InputSystem::EndFrame() {
     for (ButtonState& button : pad.buttons)
       button.EndFrame();
   }
+  hidden_ = false;
 }
 
 }  // namespace engine

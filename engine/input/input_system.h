@@ -91,6 +91,11 @@ class InputSystem : public System {
   // Returns false, with a warning naming the action, when a press or release finds no button.
   bool ApplyScriptAction(const ScriptAction& action);
 
+  // The window went out of sight (a hidden browser tab, a minimised window): true from the feed
+  // until the end of the next frame, like a key's Down edge. The game pauses on it.
+  void FeedHidden() { hidden_ = true; }
+  bool WentHidden() const { return hidden_; }
+
   // Clears this frame's edges. OnDraw calls it; call it yourself only without a world.
   void EndFrame();
   void OnDraw() override { EndFrame(); }
@@ -108,6 +113,7 @@ class InputSystem : public System {
   bool pointerOverUi_ = false;
   std::array<bool, kMaxTouches> touches_{};  // held
   int primaryTouch_ = -1;                    // the slot that is the primary pointer, or -1
+  bool hidden_ = false;
   std::array<GamepadState, kMaxGamepads> gamepads_{};
   std::map<std::string, VirtualControl, std::less<>> controls_;
 };

@@ -1,7 +1,10 @@
 #include "engine/input/script_action.h"
 
-#include <charconv>
+#include <cctype>
 #include <cmath>
+#include <locale>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -22,10 +25,15 @@ std::vector<std::string_view> Words(std::string_view text) {
   return words;
 }
 
+// A decimal number with a dot, whatever the process's locale says.
 bool ParseNumber(std::string_view word, float& value) {
-  const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, value);
-  return ec == std::errc() && ptr == end && std::isfinite(value);
+  if (word.empty() || word[0] == '+' || std::isspace(static_cast<unsigned char>(word[0]))) {
+    return false;
+  }
+  std::istringstream in{std::string(word)};
+  in.imbue(std::locale::classic());
+  in >> value;
+  return !in.fail() && in.peek() == std::char_traits<char>::eof() && std::isfinite(value);
 }
 
 }  // namespace

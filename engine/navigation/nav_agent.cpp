@@ -42,11 +42,18 @@ void NavAgent::OnDisable() {
 bool NavAgent::SetDestination(const Vec3& target) {
   NavigationSystem* system = System();
   if (system == nullptr || crowdIndex_ < 0) return false;
+  if (IsHeadingFor(target)) return true;
   const std::optional<Vec3> accepted = system->Crowd()->RequestTarget(crowdIndex_, target);
   if (!accepted) return false;
   destination_ = *accepted;
+  requested_ = target;
   hasDestination_ = true;
   return true;
+}
+
+bool NavAgent::IsHeadingFor(const Vec3& target) const {
+  return crowdIndex_ >= 0 && hasDestination_ && target == requested_ &&
+         System()->Crowd()->HasTarget(crowdIndex_);
 }
 
 Vec3 NavAgent::Destination() const {

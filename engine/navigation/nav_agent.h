@@ -38,7 +38,12 @@ class NavAgent : public Component {
   // Asks for a path to the mesh point nearest `target`. False (and the old path is kept) when the
   // agent is not on a mesh or no mesh is near `target` (NavigationSettings::placementExtents).
   // An unreachable target is accepted: the path is then partial, to the nearest reachable point.
+  // Asking again for the destination the agent already has (the same target, its path found or
+  // being found) costs nothing: the path is kept and no new search starts.
   bool SetDestination(const Vec3& target);
+  // The agent walks (or is about to walk) to `target`: the last accepted SetDestination asked for
+  // exactly that point, and its path is held or being found.
+  bool IsHeadingFor(const Vec3& target) const;
   // The mesh point the last accepted SetDestination snapped to; the agent's position when it has
   // no destination.
   Vec3 Destination() const;
@@ -82,6 +87,7 @@ class NavAgent : public Component {
   bool hasDestination_ = false;
   bool warnedOffMesh_ = false;
   Vec3 destination_{0.0f};
+  Vec3 requested_{0.0f};    // the target of the last accepted SetDestination, before snapping
   Vec3 lastWritten_{0.0f};  // the object's world position as the system last set it
 };
 

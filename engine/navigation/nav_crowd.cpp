@@ -166,6 +166,11 @@ Vec3 NavCrowd::Velocity(int index) const {
   return ToVec3(Agent(index).vel);
 }
 
+bool NavCrowd::HasTarget(int index) const {
+  const dtCrowdAgent& a = Agent(index);
+  return a.targetState != DT_CROWDAGENT_TARGET_NONE && a.targetState != DT_CROWDAGENT_TARGET_FAILED;
+}
+
 bool NavCrowd::PathPending(int index) const {
   return Pending(Agent(index));
 }

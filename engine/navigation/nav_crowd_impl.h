@@ -65,6 +65,8 @@ class NavCrowd {
 
   Vec3 Position(int index) const;
   Vec3 Velocity(int index) const;
+  // A target is set and its path is found, being found or being replanned (not failed).
+  bool HasTarget(int index) const;
   bool PathPending(int index) const;
   bool HasPath(int index) const;
   bool PathPartial(int index) const;

@@ -32,6 +32,12 @@ dtPolyRef NavMeshImpl::FindNearest(const Vec3& point, const Vec3& halfExtents,
   return ref;
 }
 
+bool NavMeshImpl::InitQuery() {
+  query = dtAllocNavMeshQuery();
+  // Nodes for main-thread queries; a city-wide path visits a few thousand polygons.
+  return query != nullptr && dtStatusSucceed(query->init(mesh, 8192));
+}
+
 float NavPath::Length() const {
   float length = 0.0f;
   for (std::size_t i = 1; i < corners.size(); ++i)

@@ -1,5 +1,6 @@
-// A baked navigation mesh and the queries over it. Made by NavMeshBakeJob (or NavMeshBuilder::Bake)
-// and handed to the NavigationSystem, which shares it with its crowd of agents.
+// A baked navigation mesh and the queries over it. Made by NavMeshBakeJob (or
+// NavMeshBuilder::Bake), or read back from a NavMeshFile (see NavMeshCache), and handed to the
+// NavigationSystem, which shares it with its crowd of agents.
 //
 // Queries run on the main thread only (they share one search node pool) and may be called in any
 // frame phase. Every "not found" is a returned value: an empty optional or an invalid path.
@@ -72,6 +73,7 @@ class NavMesh {
 
  private:
   friend class NavMeshBakeJob;
+  friend class NavMeshFile;
   explicit NavMesh(std::unique_ptr<NavMeshImpl> impl);
 
   std::unique_ptr<NavMeshImpl> impl_;

@@ -383,9 +383,7 @@ void NavMeshBakeJob::State::Finish() {
     impl.reset();
     return;
   }
-  impl->query = dtAllocNavMeshQuery();
-  // Nodes for main-thread queries; a city-wide path visits a few thousand polygons.
-  if (impl->query == nullptr || dtStatusFailed(impl->query->init(impl->mesh, 8192))) {
+  if (!impl->InitQuery()) {
     Log::Warning("Navigation bake: could not set up the mesh query");
     impl.reset();
     return;

@@ -30,6 +30,8 @@ struct NavMeshImpl {
   // The polygon nearest `point` whose nearest point lies within the half extents of it, or 0;
   // `nearest` gets that point.
   dtPolyRef FindNearest(const Vec3& point, const Vec3& halfExtents, Vec3& nearest) const;
+  // Sets up the main-thread query once every tile is in. False when it cannot be.
+  bool InitQuery();
 
   dtNavMesh* mesh = nullptr;
   dtNavMeshQuery* query = nullptr;  // main-thread queries; the crowd has its own

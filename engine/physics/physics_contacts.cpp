@@ -20,17 +20,25 @@ Vec3 VelocityOf(const ColliderRecord& rec) {
   return rec.body != nullptr ? rec.body->preStepVelocity : Vec3(0.0f);
 }
 
-// Calls `call` on every enabled component of `object`, re-checking before each call: a callback
-// may deactivate the object or add components to it.
+bool AnyListens(const Object& object, ComponentHook hook) {
+  for (const auto& component : object.Components()) {
+    if (component->Listens(hook)) return true;
+  }
+  return false;
+}
+
+// Calls `call` on every enabled component of `object` whose type overrides `hook`, re-checking
+// before each call: a callback may deactivate the object or add components to it.
 template <class Call>
-void ForEachEnabled(Object& object, Call call) {
+void ForEachEnabled(Object& object, ComponentHook hook, Call call) {
+  if (!AnyListens(object, hook)) return;
   const Handle<Object> handle(&object);
   for (std::size_t i = 0;; ++i) {
     Object* live = handle.Get();
     if (live == nullptr || !live->ActiveInHierarchy() || live->IsDestroying()) return;
     if (i >= live->Components().size()) return;
     Component& component = *live->Components()[i];
-    if (component.IsActiveAndEnabled()) call(component);
+    if (component.Listens(hook) && component.IsActiveAndEnabled()) call(component);
   }
 }
 
@@ -192,8 +200,12 @@ void PhysicsWorld::Impl::DeliverSide(Collider& recipient, Collider& other, Conta
                                      const Vec3& relativeVelocity) {
   Object& own = recipient.GetObject();
   Body* selfBody = recipient.GetAttachedBody();
-  const Handle<Object> bodyObject =
+  Object* bodyOwner =
       selfBody != nullptr && &selfBody->GetObject() != &own ? &selfBody->GetObject() : nullptr;
+  const ComponentHook hook = trigger ? kHookTrigger : kHookCollision;
+  // Most contacts (a wheel on the road, a prop on the pavement) have nobody listening.
+  if (!AnyListens(own, hook) && (bodyOwner == nullptr || !AnyListens(*bodyOwner, hook))) return;
+  const Handle<Object> bodyObject = bodyOwner;
   const Handle<Collider> otherHandle(&other);
   if (trigger) {
     auto call = [&](Component& component) {
@@ -211,8 +223,8 @@ void PhysicsWorld::Impl::DeliverSide(Collider& recipient, Collider& other, Conta
           break;
       }
     };
-    ForEachEnabled(own, call);
-    if (Object* o = bodyObject.Get()) ForEachEnabled(*o, call);
+    ForEachEnabled(own, hook, call);
+    if (Object* o = bodyObject.Get()) ForEachEnabled(*o, hook, call);
     return;
   }
   Body* otherBody = other.GetAttachedBody();
@@ -232,8 +244,8 @@ void PhysicsWorld::Impl::DeliverSide(Collider& recipient, Collider& other, Conta
         break;
     }
   };
-  ForEachEnabled(own, call);
-  if (Object* o = bodyObject.Get()) ForEachEnabled(*o, call);
+  ForEachEnabled(own, hook, call);
+  if (Object* o = bodyObject.Get()) ForEachEnabled(*o, hook, call);
 }
 
 void PhysicsWorld::Impl::StepEmitters(float step) {
@@ -254,8 +266,9 @@ void PhysicsWorld::Impl::StepEmitters(float step) {
   for (const auto& [emitterHandle, objectHandle] : hits) {
     ParticleEmitter* emitter = emitterHandle.Get();
     if (emitter == nullptr) continue;
-    ForEachEnabled(emitter->GetObject(), [&](Component& component) {
-      if (Object* other = objectHandle.Get()) component.OnParticleHit(*other);
+    const Handle<Object>& target = objectHandle;  // lambdas capture no structured bindings here
+    ForEachEnabled(emitter->GetObject(), kHookParticleHit, [&](Component& component) {
+      if (Object* other = target.Get()) component.OnParticleHit(*other);
     });
   }
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <deque>
 
+#include "engine/platform/utf8.h"
+
 namespace engine {
 namespace {
 
@@ -18,13 +20,16 @@ LogState& State() {
 
 }  // namespace
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view raw) {
   LogState& state = State();
+  // Paths, script words and file contents reach log lines as they are; the log and every report
+  // that carries it stay valid UTF-8.
+  const std::string text = ToValidUtf8(raw);
   if (level == LogLevel::Warning || !state.quiet) {
     std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Warning ? "warning: " : "",
                  static_cast<int>(text.size()), text.data());
   }
-  state.capture.push_back({level, std::string(text)});
+  state.capture.push_back({level, text});
   if (state.capture.size() > kCaptureLimit) state.capture.pop_front();
 }
 

@@ -20,6 +20,7 @@ struct LogLine {
 
 class Log {
  public:
+  // Bytes that are not UTF-8 are shown as U+FFFD, on stderr and in the capture.
   static void Write(LogLevel level, std::string_view text);
 
   // Info("loaded ", count, " levels"): the pieces are streamed one after the other.

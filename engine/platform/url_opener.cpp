@@ -4,8 +4,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "engine/platform/log.h"
@@ -13,38 +11,6 @@
 extern char** environ;
 
 namespace engine {
-namespace {
-
-constexpr std::size_t kMaxUrlLength = 2048;
-
-bool IsUrlCharacter(char c) {
-  if (std::isalnum(static_cast<unsigned char>(c))) return true;
-  return std::strchr("-._~:/?#[]@!$&'()*+,;=%", c) != nullptr && c != '\0';
-}
-
-// The rest of the URL after a case-insensitive scheme prefix, or npos.
-std::size_t AfterScheme(std::string_view url) {
-  for (std::string_view prefix : {std::string_view("https://"), std::string_view("http://")}) {
-    if (url.size() < prefix.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < prefix.size() && same; ++i) {
-      same = std::tolower(static_cast<unsigned char>(url[i])) == prefix[i];
-    }
-    if (same) return prefix.size();
-  }
-  return std::string_view::npos;
-}
-
-}  // namespace
-
-bool UrlOpener::IsOpenable(std::string_view url) {
-  if (url.empty() || url.size() > kMaxUrlLength) return false;
-  if (!std::all_of(url.begin(), url.end(), IsUrlCharacter)) return false;
-  const std::size_t hostStart = AfterScheme(url);
-  if (hostStart == std::string_view::npos || hostStart >= url.size()) return false;
-  const char first = url[hostStart];
-  return first != '/' && first != '?' && first != '#';
-}
 
 UrlOpener::~UrlOpener() {
   ReapFinished();
@@ -58,9 +24,9 @@ bool UrlOpener::Open(std::string_view url) {
                  " characters: only plain http and https URLs are opened");
     return false;
   }
-  opened_.emplace_back(url);
+  opened_.Push(std::string(url));
   if (headless_) {
-    Log::Info("headless: recorded URL ", opened_.back());
+    Log::Info("headless: recorded URL ", opened_.Items().back());
     return true;
   }
 
@@ -69,7 +35,7 @@ bool UrlOpener::Open(std::string_view url) {
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   std::string program = opener_;
-  std::string argument = opened_.back();
+  std::string argument = opened_.Items().back();
   char* argv[] = {program.data(), argument.data(), nullptr};
   pid_t pid = 0;
   const int error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);

@@ -1,11 +1,10 @@
 // Opens web pages (the store page, the privacy policy) in the desktop's browser.
 //
-// Only http and https URLs are opened, and only plain ones: a host after "//", at most 2048
-// characters, printable ASCII from the URL character set (letters, digits and
-// -._~:/?#[]@!$&'()*+,;=%), so no spaces, control characters, quotes or backslashes. Anything
-// else is refused with a warning. An accepted URL is handed to the opener program (xdg-open by
-// default) as its one argument, started with posix_spawnp: no shell is involved, so nothing in a
-// URL is ever run as a command. The opener's standard input and output are /dev/null.
+// Only plain http and https URLs are opened (IsPlainWebUrl in web_url.h); anything else is
+// refused with a warning. An accepted URL is handed to the opener program (xdg-open by default)
+// as its one argument, started with posix_spawnp: no shell is involved, so nothing in a URL is
+// ever run as a command. The opener's standard input and output are /dev/null. In the browser
+// the page opens it in a new tab that gets no handle back to the game's page.
 //
 // In headless runs the URL is only recorded. Either way every accepted URL is kept, in order, for
 // the run report.
@@ -14,6 +13,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/platform/event_list.h"
+#include "engine/platform/web_url.h"
 
 namespace engine {
 
@@ -33,18 +35,19 @@ class UrlOpener {
   // True when the URL was accepted and (unless headless) the opener was started. False, with a
   // warning, for a refused URL or an opener that could not be started.
   bool Open(std::string_view url);
-  // Every accepted URL, oldest first.
-  const std::vector<std::string>& OpenedUrls() const { return opened_; }
+  // The latest accepted URLs (see EventList), oldest first.
+  const std::vector<std::string>& OpenedUrls() const { return opened_.Items(); }
+  std::size_t OpenedUrlsDropped() const { return opened_.Dropped(); }
 
   // Whether Open() would accept this URL.
-  static bool IsOpenable(std::string_view url);
+  static bool IsOpenable(std::string_view url) { return IsPlainWebUrl(url); }
 
  private:
   void ReapFinished();
 
   bool headless_;
   std::string opener_ = "xdg-open";
-  std::vector<std::string> opened_;
+  EventList<std::string> opened_;
   std::vector<int> children_;  // opener processes not yet waited for
 };
 

@@ -31,16 +31,26 @@ std::filesystem::path AccountHomeDir() {
   return found->pw_dir;
 }
 
-}  // namespace
-
-std::filesystem::path UserDataDir(std::string_view appName) {
-  if (std::filesystem::path dataHome = AbsoluteFromEnv("XDG_DATA_HOME"); !dataHome.empty()) {
-    return dataHome / appName;
-  }
+// $variable/appName, else <home>/underHome/appName.
+std::filesystem::path BaseDir(const char* variable, const std::filesystem::path& underHome,
+                              std::string_view appName) {
+  if (std::filesystem::path base = AbsoluteFromEnv(variable); !base.empty()) return base / appName;
   std::filesystem::path home = AbsoluteFromEnv("HOME");
   if (home.empty()) home = AccountHomeDir();
   if (home.empty()) return {};
-  return home / ".local" / "share" / appName;
+  return home / underHome / appName;
 }
+
+}  // namespace
+
+std::filesystem::path UserDataDir(std::string_view appName) {
+  return BaseDir("XDG_DATA_HOME", std::filesystem::path(".local") / "share", appName);
+}
+
+std::filesystem::path UserCacheDir(std::string_view appName) {
+  return BaseDir("XDG_CACHE_HOME", ".cache", appName);
+}
+
+void FlushUserFiles() {}
 
 }  // namespace engine

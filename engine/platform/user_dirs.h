@@ -13,4 +13,15 @@ namespace engine {
 // determined. Nothing is created on disk.
 std::filesystem::path UserDataDir(std::string_view appName);
 
+// The per-user cache directory of appName, by the same rules: $XDG_CACHE_HOME/appName when that
+// variable holds an absolute path, otherwise <home>/.cache/appName. What is kept there can be
+// made again; nothing is created on disk.
+std::filesystem::path UserCacheDir(std::string_view appName);
+
+// Makes the user files written so far outlast the process. A written and flushed file already
+// does on a desktop, so this does nothing there; in the browser the user data directory is an
+// in-memory copy of the page's persistent storage, and this starts copying it back (the copy
+// finishes within moments, before a reload or a closed tab can lose it).
+void FlushUserFiles();
+
 }  // namespace engine

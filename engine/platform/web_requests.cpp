@@ -3,12 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
-#include <string_view>
 #include <vector>
 
 #include "engine/platform/log.h"
+#include "engine/platform/web_url.h"
 
 namespace engine {
 namespace {
@@ -16,18 +15,6 @@ namespace {
 void InitCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  }
-  return true;
-}
-
-bool HasWebScheme(std::string_view url) {
-  return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
 }
 
 long Milliseconds(float seconds) {
@@ -95,7 +82,7 @@ WebRequest WebRequests::Get(std::string url) {
   auto state = std::make_shared<WebRequest::State>();
   state->url = std::move(url);
   WebRequest request(state);
-  if (!HasWebScheme(state->url)) {
+  if (WebSchemeLength(state->url) == 0) {
     Transfers::Finish(*state, false, "only http and https URLs are fetched");
     return request;
   }
@@ -113,7 +100,7 @@ WebRequest WebRequests::Get(std::string url) {
   curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   // A request made over https is never redirected to plain http.
-  const bool secure = StartsWithNoCase(state->url, "https://");
+  const bool secure = IsHttpsUrl(state->url);
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, settings_.maxRedirects > 0 ? 1L : 0L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, settings_.maxRedirects)));

@@ -160,6 +160,30 @@ FigurePose Throw(float t) {
   return p;
 }
 
+// Both arms straight up over the head, elbows a little bent, as if bearing a weight.
+FigurePose Hold(float t) {
+  FigurePose p;
+  const float sway = std::sin(t * 6.2831853f) * 2.0f;
+  Symmetric(p.shoulderPitch, 165.0f + sway, 165.0f - sway);
+  Symmetric(p.shoulderRoll, 12.0f, 12.0f);
+  Symmetric(p.elbow, 25.0f, 25.0f);
+  Symmetric(p.knee, 8.0f, 8.0f);
+  p.headPitch = -10.0f;
+  return p;
+}
+
+// Down to the object with both hands, then up over the head: the held pose at the end.
+FigurePose Lift(float t) {
+  const float u = Once(t);
+  FigurePose reach;
+  reach.torsoPitch = 40.0f;
+  Symmetric(reach.shoulderPitch, 75.0f, 75.0f);
+  Symmetric(reach.hipPitch, 35.0f, 35.0f);
+  Symmetric(reach.knee, 45.0f, 45.0f);
+  if (u < 0.35f) return BlendPoses(FigurePose{}, reach, u / 0.35f);
+  return BlendPoses(reach, Hold(0.0f), (u - 0.35f) / 0.65f);
+}
+
 float Mix(float a, float b, float w) {
   return a + (b - a) * w;
 }
@@ -185,6 +209,8 @@ std::optional<FigureAction> FindAction(std::string_view stateName) {
       {"hurt", FigureAction::Hit},     {"damage", FigureAction::Hit},
       {"throw", FigureAction::Throw},  {"aim", FigureAction::Aim},
       {"fire", FigureAction::Aim},     {"shoot", FigureAction::Aim},
+      {"pick", FigureAction::Lift},    {"lift", FigureAction::Lift},
+      {"hold", FigureAction::Hold},    {"carry", FigureAction::Hold},
       {"punch", FigureAction::Punch},  {"kick", FigureAction::Kick},
       {"attack", FigureAction::Punch}, {"strike", FigureAction::Punch},
       {"fly", FigureAction::Fly},      {"climb", FigureAction::Climb},
@@ -235,6 +261,10 @@ FigurePose PoseFor(FigureAction action, float normalizedTime) {
       return Throw(t);
     case FigureAction::Aim:
       return Aim(t);
+    case FigureAction::Lift:
+      return Lift(t);
+    case FigureAction::Hold:
+      return Hold(t);
   }
   return Idle(t);
 }

@@ -25,11 +25,14 @@ enum class FigureAction : int {
   Hit,
   Die,
   Throw,
-  Aim,  // a weapon held out in the right hand (firing)
+  Aim,   // a weapon held out in the right hand (firing)
+  Lift,  // bends down and lifts something up over the head in both hands
+  Hold,  // carries something over the head in both hands
 };
 
 // The action a state name stands for, by the first keyword (case-insensitive) it contains, tried
-// in this order: die/death/dead, hit/hurt/damage, throw, aim/fire/shoot (as aim), punch, kick,
+// in this order: die/death/dead, hit/hurt/damage, throw, aim/fire/shoot (as aim), pick/lift (as
+// lift), hold/carry (as hold), punch, kick,
 // attack/strike (as punch), fly, climb, jump/fall, run/sprint, walk/move, idle. A name with none
 // of them is Idle.
 FigureAction ActionFromStateName(std::string_view stateName);

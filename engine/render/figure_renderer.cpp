@@ -8,6 +8,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/render/primitive_mesh.h"
 #include "engine/render/render_system.h"
 
 namespace engine {
@@ -44,6 +45,9 @@ void FigureStyle::Fields(FieldVisitor& fields) {
   fields.Field("bodyColor", bodyColor);
   fields.Field("armColor", armColor);
   fields.Field("legColor", legColor);
+  fields.Field("hairColor", hairColor);
+  fields.Field("shoeColor", shoeColor);
+  fields.Field("accentColor", accentColor);
 }
 
 FigureAction FigureRenderer::LocomotionAction() const {
@@ -58,7 +62,8 @@ namespace {
 bool OverridesBody(FigureAction action) {
   return action == FigureAction::Punch || action == FigureAction::Kick ||
          action == FigureAction::Throw || action == FigureAction::Hit ||
-         action == FigureAction::Aim;
+         action == FigureAction::Aim || action == FigureAction::Lift ||
+         action == FigureAction::Hold;
 }
 
 }  // namespace
@@ -111,8 +116,8 @@ FigurePose FigureRenderer::CurrentPose() const {
 struct FigureRenderer::Skeleton {
   float legLength, torsoLength, headSize, armLength, upperArm, upperLeg, lowerLeg;
   float torsoWidth, torsoDepth, armThickness, legThickness, footHeight;
-  Mat4 torso, neck;
-  Mat4 shoulder[2], elbow[2], hand[2], hip[2], knee[2];  // 0 left, 1 right
+  Mat4 root, hips, torso, neck;
+  Mat4 shoulder[2], elbow[2], hand[2], hip[2], knee[2], foot[2];  // 0 left, 1 right
 };
 
 FigureRenderer::Skeleton FigureRenderer::Build(const FigurePose& pose) const {
@@ -132,9 +137,11 @@ FigureRenderer::Skeleton FigureRenderer::Build(const FigurePose& pose) const {
   k.upperLeg = k.legLength * 0.5f;
   k.lowerLeg = k.legLength - k.upperLeg - k.footHeight;
 
-  const Mat4 root = GetTransform().LocalToWorld();
-  const Mat4 body = root * PitchForward(pose.bodyPitch) * Move(Vec3(0.0f, pose.bodyLift * h, 0.0f));
-  const Mat4 hips = body * Move(Vec3(0.0f, k.legLength, 0.0f));
+  k.root = GetTransform().LocalToWorld();
+  const Mat4 body =
+      k.root * PitchForward(pose.bodyPitch) * Move(Vec3(0.0f, pose.bodyLift * h, 0.0f));
+  k.hips = body * Move(Vec3(0.0f, k.legLength, 0.0f));
+  const Mat4& hips = k.hips;
   k.torso = hips * PitchForward(pose.torsoPitch);
   k.neck =
       k.torso * Move(Vec3(0.0f, k.torsoLength + 0.05f * h, 0.0f)) * PitchForward(pose.headPitch);
@@ -150,12 +157,49 @@ FigureRenderer::Skeleton FigureRenderer::Build(const FigurePose& pose) const {
     k.hip[i] = hips * Move(Vec3(sign * k.torsoWidth * 0.25f, 0.0f, 0.0f)) *
                Roll(sign * pose.hipRoll[i]) * PitchForward(-pose.hipPitch[i]);
     k.knee[i] = k.hip[i] * Move(Vec3(0.0f, -k.upperLeg, 0.0f)) * PitchForward(pose.knee[i]);
+    k.foot[i] = k.knee[i] * Move(Vec3(0.0f, -k.lowerLeg, 0.0f));
   }
   return k;
 }
 
+void FigureRenderer::Flash(const Vec3& color, float strength, float seconds) {
+  flashColor_ = color;
+  flashAmount_ = std::clamp(strength, 0.0f, 1.0f);
+  flashFadePerS_ = seconds > 0.0f ? flashAmount_ / seconds : flashAmount_ * 1e6f;
+}
+
+void FigureRenderer::Recoil(const Vec3& offset, float seconds) {
+  recoil_ = offset;
+  recoilSeconds_ = std::max(seconds, 1e-3f);
+  recoilAge_ = 0.0f;
+}
+
+Vec3 FigureRenderer::RecoilOffset() const {
+  if (recoilAge_ >= recoilSeconds_) return Vec3(0.0f);
+  const float left = 1.0f - recoilAge_ / recoilSeconds_;
+  return recoil_ * (left * left);  // out at once, back easing in
+}
+
 void FigureRenderer::AppendParts(const FigurePose& pose, std::vector<FigurePart>& parts) const {
+  const std::size_t first = parts.size();
+  AppendBoxes(pose, parts);
+  const Vec3 shift = RecoilOffset();
+  for (std::size_t i = first; i < parts.size(); ++i) {
+    parts[i].world = glm::translate(Mat4(1.0f), shift) * parts[i].world;
+    if (flashAmount_ > 0.0f) parts[i].color += (flashColor_ - parts[i].color) * flashAmount_;
+  }
+}
+
+void FigureRenderer::AppendBoxes(const FigurePose& pose, std::vector<FigurePart>& parts) const {
   const Skeleton k = Build(pose);
+  if (!model.empty()) {
+    if (const RenderSystem* render = GetWorld().GetSystem<RenderSystem>()) {
+      if (const FigureModel* look = render->Models().Find(model)) {
+        AppendModelParts(*look, k, parts);
+        return;
+      }
+    }
+  }
   FigurePart chest;
   chest.world = glm::scale(k.torso * Move(Vec3(0.0f, k.torsoLength * 0.5f, 0.0f)),
                            Vec3(k.torsoWidth, k.torsoLength, k.torsoDepth));
@@ -183,6 +227,127 @@ void FigureRenderer::AppendParts(const FigurePose& pose, std::vector<FigurePart>
     foot.color = style.legColor * 0.55f;
     parts.push_back(foot);
   }
+}
+
+namespace {
+
+bool EndsWithSide(std::string_view bone, int& side) {
+  if (bone.size() < 2) return false;
+  const char last = bone.back();
+  if (last != 'L' && last != 'R') return false;
+  side = last == 'L' ? 0 : 1;
+  return true;
+}
+
+uint32_t Mix(uint32_t value) {
+  value ^= value >> 16;
+  value *= 0x7feb352du;
+  value ^= value >> 15;
+  value *= 0x846ca68bu;
+  return value ^ (value >> 16);
+}
+
+}  // namespace
+
+void FigureRenderer::AppendModelParts(const FigureModel& look, const Skeleton& k,
+                                      std::vector<FigurePart>& parts) const {
+  const float scale = std::max(0.05f, style.height) / 1.8f;
+  const float bulk = std::max(0.05f, style.bulk);
+  for (const FigureModelPart& part : look.parts) {
+    std::string_view bone = part.bone;
+    int onlySide = -1;
+    if (bone != "Head" && EndsWithSide(bone, onlySide)) bone.remove_suffix(1);
+    const bool limb = bone != "Root" && bone != "Pelvis" && bone != "Chest" && bone != "Head";
+    for (int side = 0; side < (limb ? 2 : 1); ++side) {
+      if (limb && onlySide >= 0 && side != onlySide) continue;
+      const std::size_t i = static_cast<std::size_t>(side);
+      Mat4 frame = k.root;
+      float length = style.height;
+      float up = 1.0f;  // the bone runs up (+1) or hangs down (-1) its frame's y
+      if (bone == "Pelvis") {
+        frame = k.hips;
+        length = 0.1f * style.height;
+      } else if (bone == "Chest") {
+        frame = k.torso;
+        length = k.torsoLength;
+      } else if (bone == "Head") {
+        frame = k.neck;
+        length = k.headSize;
+      } else if (bone == "UpperArm") {
+        frame = k.shoulder[i], length = k.upperArm, up = -1.0f;
+      } else if (bone == "LowerArm") {
+        frame = k.elbow[i], length = k.armLength - k.upperArm, up = -1.0f;
+      } else if (bone == "Hand") {
+        frame = k.hand[i], length = k.armThickness * 1.4f, up = -1.0f;
+      } else if (bone == "UpperLeg") {
+        frame = k.hip[i], length = k.upperLeg, up = -1.0f;
+      } else if (bone == "LowerLeg") {
+        frame = k.knee[i], length = k.lowerLeg, up = -1.0f;
+      } else if (bone == "Foot") {
+        frame = k.foot[i], length = k.footHeight, up = -1.0f;
+      }
+      // Parts are written for the right side; the left one is their mirror image.
+      const bool mirror = limb && onlySide < 0 && side == 0;
+      Vec3 offset = part.offset * scale;
+      offset.x *= bulk;
+      Vec3 euler = part.euler;
+      if (mirror) {
+        offset.x = -offset.x;
+        euler.y = -euler.y;
+        euler.z = -euler.z;
+      }
+      Vec3 size = part.size * scale * Vec3(bulk, 1.0f, bulk);
+      if (part.span > 0.0f) size.y = part.span * length;
+      const Vec3 along(0.0f, up * part.along * length, 0.0f);
+      FigurePart out;
+      out.kind = part.kind;
+      out.castShadows = part.castShadows;
+      out.world = glm::scale(frame * Move(along + offset) * glm::mat4_cast(FromEuler(euler)),
+                             size * Vec3(1.0f, PrimitiveHeightScale(part.kind), 1.0f));
+      const std::string_view slot = part.slot;
+      Vec3 color = part.color;
+      if (slot == "skin") color = style.headColor;
+      if (slot == "body") color = style.bodyColor;
+      if (slot == "arm") color = style.armColor;
+      if (slot == "leg") color = style.legColor;
+      if (slot == "hair") color = style.hairColor;
+      if (slot == "shoe") color = style.shoeColor;
+      if (slot == "accent") color = style.accentColor;
+      out.color = color * part.shade;
+      parts.push_back(out);
+    }
+  }
+}
+
+void FigureRenderer::Vary(FigureModelLibrary& models) {
+  if (varied_) return;
+  const FigureModel* look = models.Find(model);
+  if (look == nullptr) return;
+  varied_ = true;
+  const FigurePalette& p = look->palette;
+  const bool crowd = !p.skin.empty() || !p.body.empty() || !p.arm.empty() || !p.leg.empty() ||
+                     !p.hair.empty() || !p.shoe.empty() || p.minHeight != p.maxHeight ||
+                     p.minBulk != p.maxBulk;
+  if (!crowd) return;
+  const auto variant = static_cast<uint32_t>(models.NextVariant());
+  uint32_t salt = 0;
+  auto pick = [&](const std::vector<Vec3>& list, Vec3& slot) {
+    ++salt;
+    if (!list.empty()) slot = list[Mix(variant * 977u + salt) % list.size()];
+  };
+  pick(p.skin, style.headColor);
+  pick(p.body, style.bodyColor);
+  style.armColor = style.bodyColor;
+  pick(p.arm, style.armColor);
+  pick(p.leg, style.legColor);
+  pick(p.hair, style.hairColor);
+  pick(p.shoe, style.shoeColor);
+  auto between = [&](float lo, float hi) {
+    ++salt;
+    return lo + (hi - lo) * static_cast<float>(Mix(variant * 977u + salt) % 1000u) / 999.0f;
+  };
+  style.height *= between(p.minHeight, p.maxHeight);
+  style.bulk *= between(p.minBulk, p.maxBulk);
 }
 
 Mat4 FigureRenderer::JointFrame(const FigurePose& pose, std::string_view joint) const {
@@ -219,6 +384,7 @@ void FigureAttachment::Fields(FieldVisitor& fields) {
 
 void FigureRenderer::Fields(FieldVisitor& fields) {
   fields.Field("style", style);
+  fields.Field("model", model);
   fields.Field("animatorLayer", animatorLayer);
   fields.Field("walkSpeed", walkSpeed);
   fields.Field("runSpeed", runSpeed);
@@ -231,8 +397,10 @@ void FigureRenderer::Fields(FieldVisitor& fields) {
 void FigureRenderer::OnEnable() {
   measured_ = false;
   speed_ = 0.0f;
-  if (RenderSystem* render = GetWorld().GetSystem<RenderSystem>())
+  if (RenderSystem* render = GetWorld().GetSystem<RenderSystem>()) {
     render->Registry().figures.Add(*this);
+    Vary(render->Models());
+  }
 }
 
 void FigureRenderer::OnDisable() {
@@ -251,6 +419,8 @@ void FigureRenderer::OnLateFrame() {
     return;
   }
   if (dt <= 0.0f) return;  // paused: keep the pose as it is
+  flashAmount_ = std::max(0.0f, flashAmount_ - flashFadePerS_ * dt);
+  recoilAge_ += dt;
   Vec3 moved = position - lastPosition_;
   moved.y = 0.0f;
   lastPosition_ = position;

@@ -1,5 +1,6 @@
-// A character drawn as an articulated low-poly figure: torso, head, two-part arms and legs and
-// feet, all boxes, standing on its object's position and facing its forward (+Z). Its pose follows
+// A character drawn as an articulated low-poly figure: the parts of its model (figure_model.h)
+// on the bones of a skeleton, or without a model torso, head, two-part arms and legs and feet, all
+// boxes; standing on its object's position and facing its forward (+Z). Its pose follows
 // the object's Animator: the current state's name picks the action (see figure_pose.h) and its
 // normalized time the moment in it, blended over cross-fades. Without an Animator, or in a state
 // whose name names no action, the figure idles, walks or runs by the speed its object moves at.
@@ -14,6 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/core/math.h"
+#include "engine/render/figure_model.h"
 #include "engine/render/figure_pose.h"
 
 namespace engine {
@@ -29,6 +31,9 @@ struct FigureStyle {
   Vec3 bodyColor{0.2f, 0.35f, 0.75f};
   Vec3 armColor{0.2f, 0.35f, 0.75f};
   Vec3 legColor{0.15f, 0.15f, 0.2f};
+  Vec3 hairColor{0.25f, 0.17f, 0.1f};
+  Vec3 shoeColor{0.12f, 0.12f, 0.14f};
+  Vec3 accentColor{0.95f, 0.8f, 0.2f};
 
   void Fields(FieldVisitor& fields);
 };
@@ -46,15 +51,20 @@ struct FigureAttachment {
   void Fields(FieldVisitor& fields);
 };
 
-// One box of a figure: the matrix maps the unit box (extents -0.5..0.5) to the world.
+// One shape of a figure: the matrix maps the kind's unit shape (extents -0.5..0.5) to the world.
 struct FigurePart {
   Mat4 world{1.0f};
   Vec3 color{1.0f};
+  ShapeKind kind = ShapeKind::Box;
+  bool castShadows = true;
 };
 
 class FigureRenderer : public Component {
  public:
   FigureStyle style;
+  // The model in the render system's library that gives the figure its shapes; empty or unknown:
+  // the plain boxes.
+  std::string model;
   int animatorLayer = 0;      // the Animator layer whose state poses the figure
   float walkSpeed = 0.3f;     // m/s: slower than this the figure stands
   float runSpeed = 3.5f;      // m/s: from this on it runs
@@ -71,7 +81,16 @@ class FigureRenderer : public Component {
   // Horizontal speed in m/s measured over the last frame steps (smoothed).
   float MeasuredSpeed() const { return speed_; }
 
-  // The figure's boxes in the world for a pose, appended to `parts` (12 of them).
+  // Lights the whole figure up in `color` (a struck figure): `strength` 0..1 of the colour at
+  // once, fading out over `seconds` of game time. A new flash replaces one still fading.
+  void Flash(const Vec3& color, float strength, float seconds);
+  float FlashAmount() const { return flashAmount_; }
+  // Draws the figure shifted by `offset` (world metres) at once, easing back to its place over
+  // `seconds` of game time: a struck figure reeling back. Only the drawing moves.
+  void Recoil(const Vec3& offset, float seconds);
+  Vec3 RecoilOffset() const;
+
+  // The figure's shapes in the world for a pose, appended to `parts` (12 boxes without a model).
   void AppendParts(const FigurePose& pose, std::vector<FigurePart>& parts) const;
   // The world frame of a named joint (see FigureAttachment) in a pose; the root for an unknown
   // name.
@@ -92,12 +111,24 @@ class FigureRenderer : public Component {
   Skeleton Build(const FigurePose& pose) const;
   Mat4 Joint(const Skeleton& skeleton, std::string_view joint) const;
   void PlaceAttachments();
+  void AppendBoxes(const FigurePose& pose, std::vector<FigurePart>& parts) const;
+  void AppendModelParts(const FigureModel& look, const Skeleton& skeleton,
+                        std::vector<FigurePart>& parts) const;
+  // Takes a crowd model's colours and build, once.
+  void Vary(FigureModelLibrary& models);
+  bool varied_ = false;
 
   Vec3 lastPosition_{0.0f};
   bool measured_ = false;
   float speed_ = 0.0f;
   float cycle_ = 0.0f;  // walk/run cycles travelled
   float idleTime_ = 0.0f;
+  Vec3 flashColor_{1.0f};
+  float flashAmount_ = 0.0f;
+  float flashFadePerS_ = 0.0f;
+  Vec3 recoil_{0.0f};
+  float recoilSeconds_ = 0.0f;
+  float recoilAge_ = 0.0f;
 };
 
 }  // namespace engine

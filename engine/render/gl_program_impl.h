@@ -3,10 +3,10 @@
 // differ, so both paths draw the same pixels.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string>
 #include <string_view>
+
+#include "engine/render/gl_api.h"
 
 namespace engine::gl {
 

@@ -16,6 +16,7 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aParams;
+layout(location = 8) in vec3 aVertexColor;  // the mesh's own shading: baked occlusion, paint
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform vec3 uSunDirection;  // towards the sun
@@ -26,18 +27,20 @@ uniform float uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;  // unit
 // A software rasterizer pays per pixel for every value it carries across a face, flat ones
-// included, so each program carries only what its pixels use. Faces are flat and the sun is a
-// direction: the light is exact per vertex. Fog goes by depth along the view, which is affine in
+// included, so each program carries only what its pixels use. The sun is a direction, so the light
+// is worked out per vertex and interpolated: exact on flat faces, smooth on rounded ones. Fog goes by depth along the view, which is affine in
 // the world position and so exact when interpolated. The patterns' coordinates are affine in the
 // box's own position too, so they are worked out here and only interpolated.
 out float vDepth;
 #if SHADOW_MAP
 out vec3 vShadow;
-flat out vec3 vAmbient;
-flat out vec3 vSunLight;
+out vec3 vAmbient;
+out vec3 vSunLight;
 #endif
 #if PATTERN == 0 && !SHADOW_MAP
-flat out vec3 vLit;  // colour times light
+out vec3 vLit;  // colour times light
+#elif PATTERN == 0
+out vec3 vColor;
 #else
 flat out vec3 vColor;
 #endif
@@ -46,9 +49,9 @@ flat out vec3 vLight;
 #endif
 #if PATTERN == 1
 out vec2 vCell;      // window cells across and up the face
-flat out vec4 vFace; // roof (1) or wall, top window row, the face's lighting seed
+flat out vec4 vFace; // roof (2) or window style, top window row, the face's lighting seed
 #elif PATTERN == 2
-out vec2 vRoad;      // metres across (from the middle) and along the road
+out vec2 vRoad;      // metres across (from the middle), and the world coordinate along the road
 flat out vec2 vLane; // top (1) or side, half the road's width
 #elif PATTERN == 3
 out vec2 vSlab;      // paving slabs
@@ -68,10 +71,11 @@ void main() {
   vAmbient = ambient;
   vSunLight = sunLight;
 #endif
+  vec3 albedo = aColor.rgb * aVertexColor;
 #if PATTERN == 0 && !SHADOW_MAP
-  vLit = aColor.rgb * (ambient + sunLight);
+  vLit = albedo * (ambient + sunLight);
 #else
-  vColor = aColor.rgb;
+  vColor = albedo;
 #endif
 #if !SHADOW_MAP && PATTERN != 0
   vLight = ambient + sunLight;
@@ -80,10 +84,14 @@ void main() {
   float across = abs(aNormal.x) > 0.5 ? local.z + size.z * 0.5 : local.x + size.x * 0.5;
   vCell = vec2(across, local.y + size.y * 0.5) / vec2(3.0, 3.3);
   vec2 seed = floor(n.xz * 7.0) + floor(aModel3.xz * 0.05) * 13.0;
-  vFace = vec4(abs(aNormal.y) > 0.5 ? 1.0 : 0.0, (size.y - 1.0) / 3.3, seed);
+  // x: 2 on a roof, else the building's window style (0..1, the same on all its faces).
+  vec2 building = floor(aModel3.xz * 0.05) * 13.0;
+  vec3 q = fract(vec3(building.xyx) * 0.1031 + 0.37);
+  q += dot(q, q.yzx + 33.33);
+  vFace = vec4(abs(aNormal.y) > 0.5 ? 2.0 : fract((q.x + q.y) * q.z), (size.y - 1.0) / 3.3, seed);
 #elif PATTERN == 2
   bool alongZ = size.z >= size.x;
-  vRoad = alongZ ? local.xz : local.zx;
+  vRoad = alongZ ? vec2(local.x, world.z) : vec2(local.z, world.x);
   vLane = vec2(aNormal.y > 0.5 ? 1.0 : 0.0, (alongZ ? size.x : size.z) * 0.5);
 #elif PATTERN == 3
   vSlab = (local.xz + size.xz * 0.5) / 1.5;
@@ -97,11 +105,13 @@ const char* const kLitFragment = R"(
 in float vDepth;
 #if SHADOW_MAP
 in vec3 vShadow;
-flat in vec3 vAmbient;
-flat in vec3 vSunLight;
+in vec3 vAmbient;
+in vec3 vSunLight;
 #endif
 #if PATTERN == 0 && !SHADOW_MAP
-flat in vec3 vLit;
+in vec3 vLit;
+#elif PATTERN == 0
+in vec3 vColor;
 #else
 flat in vec3 vColor;
 #endif
@@ -120,6 +130,9 @@ flat in float vTop;
 #endif
 uniform vec2 uFog;  // start, end
 uniform vec3 uHorizonColor;
+#if PATTERN == 2
+uniform vec2 uRoadGrid;  // spacing of the crossing roads and where one runs (metres); 0: none
+#endif
 #if SHADOW_MAP
 uniform sampler2DShadow uShadowMap;
 #endif
@@ -132,30 +145,55 @@ float Hash(vec2 p) {  // arithmetic only: cheaper than sin() on a software raste
   return fract((q.x + q.y) * q.z);
 }
 
-// Building facades: rows of windows, none at street level or in the parapet, and floor lines.
+// Building facades: a shop floor of wide glass and doors at street level, then rows of windows
+// whose shape each building picks (square, wide bands or tall), sills and floor lines.
 vec3 Windows(vec3 base) {
-  if (vFace.x > 0.5) return base * 0.8;  // flat roof
+  if (vFace.x > 1.5) return base * 0.8;  // flat roof
   vec2 id = floor(vCell);
   vec2 f = vCell - id;
-  float window = step(0.18, f.x) * step(f.x, 0.82) * step(0.28, f.y) * step(f.y, 0.86);
-  window *= step(1.0, id.y) * step(vCell.y, vFace.y);
+  float kind = vFace.x;
+  if (id.y < 1.0) {
+    float door = step(Hash(vec2(id.x, 7.0) + vFace.zw), 0.3);
+    float pane = step(0.06, f.x) * step(f.x, 0.94) * step(0.1, f.y) * step(f.y, 0.78);
+    float doorway = step(0.32, f.x) * step(f.x, 0.68) * step(f.y, 0.72);
+    vec3 shop = mix(vec3(0.3, 0.42, 0.5), vec3(0.95, 0.85, 0.6), 0.35 * Hash(id + vFace.zw));
+    vec3 color = mix(base * 0.72, shop, pane * (1.0 - door));
+    return mix(color, vec3(0.32, 0.2, 0.12), doorway * door);
+  }
+  vec4 box = kind < 0.34 ? vec4(0.18, 0.82, 0.28, 0.86)
+                         : (kind < 0.67 ? vec4(0.06, 0.94, 0.34, 0.8) : vec4(0.3, 0.7, 0.14, 0.9));
+  float window = step(box.x, f.x) * step(f.x, box.y) * step(box.z, f.y) * step(f.y, box.w);
+  window *= step(vCell.y, vFace.y);
+  float sill = step(box.x - 0.04, f.x) * step(f.x, box.y + 0.04) * step(box.z - 0.07, f.y) *
+               step(f.y, box.z) * step(vCell.y, vFace.y);
   float lit = Hash(id + vFace.zw);
-  vec3 glass = mix(vec3(0.16, 0.22, 0.3), vec3(0.62, 0.7, 0.78), lit * lit);
-  float band = step(0.93, f.y) * 0.12;
-  return mix(base * (1.0 - band), glass, window);
+  vec3 glass = mix(vec3(0.2, 0.3, 0.42), vec3(0.68, 0.8, 0.9), lit * lit);
+  float band = step(0.95, f.y) * 0.1;
+  vec3 wall = mix(base * (1.0 - band), min(base * 1.25 + 0.08, vec3(1.0)), sill);
+  return mix(wall, glass, window);
 }
 #elif PATTERN == 2
-// Asphalt with edge lines and a dashed centre line (and lane lines on wide roads).
+// Asphalt with edge lines and a dashed centre line (and lane lines on wide roads), plain in the
+// junctions, with a zebra crossing before each one.
 vec3 Road(vec3 base) {
   if (vLane.x < 0.5) return base * 0.9;
   float halfWidth = vLane.y;
   float a = abs(vRoad.x);
+  float junction = 1e4;
+  if (uRoadGrid.x > 0.0) {
+    float g = uRoadGrid.x;
+    junction = abs(mod(vRoad.y - uRoadGrid.y + 0.5 * g, g) - 0.5 * g);
+  }
+  if (junction < halfWidth) return base;
+  float zebra = step(halfWidth + 0.8, junction) * step(junction, halfWidth + 3.6) *
+                step(0.5, fract(vRoad.x / 1.1)) * step(a, halfWidth - 0.4);
+  float lines = step(halfWidth + 3.9, junction);
   float edge = step(halfWidth - 0.45, a) * step(a, halfWidth - 0.25);
   float dash = step(fract(vRoad.y / 6.0), 0.5);
-  float centre = step(a, 0.08) * dash;
-  float lanes = halfWidth > 5.0 ? step(abs(a - halfWidth * 0.5), 0.07) * dash : 0.0;
+  float centre = step(a, 0.08) * dash * lines;
+  float lanes = halfWidth > 5.0 ? step(abs(a - halfWidth * 0.5), 0.07) * dash * lines : 0.0;
   vec3 paint = centre > 0.5 ? vec3(0.95, 0.8, 0.25) : vec3(0.92, 0.9, 0.8);
-  return mix(base, paint, max(max(edge, centre), lanes));
+  return mix(base, paint, max(max(max(edge, centre), lanes), zebra));
 }
 #elif PATTERN == 3
 vec3 Sidewalk(vec3 base) {
@@ -218,7 +256,7 @@ void main() {}
 )";
 
 // The sky: a dome around the eye drawn at the far plane (depth 1, behind everything), coloured
-// per vertex so each pixel costs one interpolation.
+// per vertex so each pixel costs one interpolation. The sun's disc is a sprite.
 const char* const kSkyVertex = R"(
 layout(location = 0) in vec3 aDirection;
 uniform mat4 uViewProjection;
@@ -234,7 +272,7 @@ void main() {
   vec3 color = up >= 0.0 ? mix(uHorizonColor, uSkyColor, sqrt(up))
                          : mix(uHorizonColor, uGroundColor, clamp(-up * 6.0, 0.0, 1.0));
   float sun = max(dot(aDirection, uSunDirection), 0.0);
-  color += uSunColor * (sun * sun * sun * sun * 0.12);
+  color += uSunColor * (sun * sun * sun * sun * 0.16);
   vColor = color;
   gl_Position = (uViewProjection * vec4(uCameraPosition + aDirection * 10.0, 1.0)).xyww;
 }
@@ -265,6 +303,7 @@ void main() {
   vColor = aColor;
   vShape = aShape;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
+  if (aShape > 4.5) gl_Position.z = gl_Position.w;  // clouds, the sun: on the sky, behind all
 }
 )";
 
@@ -291,10 +330,24 @@ void main() {
     alpha *= 1.0 - smoothstep(width * 0.6, width, abs(c.y - wobble));  // crack line
   } else if (shape == 4) {
     alpha *= 1.0 - smoothstep(0.3, 1.0, r);  // blob shadow
+  } else if (shape >= 5) {
+    // A cloud puff lit from above, or the sun's disc with its glow: neither is fogged.
+    alpha *= shape == 5 ? 1.0 - smoothstep(0.6, 1.0, r) : (1.0 - smoothstep(0.3, 0.36, r)) +
+                                                            0.35 * (1.0 - smoothstep(0.36, 1.0, r));
+    if (alpha < 0.01) discard;
+    fragColor = vec4(vColor.rgb * (shape == 5 ? 0.84 + 0.16 * vUv.y : 1.0), min(alpha, 1.0));
+    return;
   }
   if (alpha < 0.01) discard;
+  vec3 color = vColor.rgb;
+  if (shape == 3) {
+    // A strand (rope, beam): round across its width, lit from one side with a highlight.
+    float across = c.x;
+    float round = sqrt(max(1.0 - across * across, 0.0));
+    color *= 0.45 + 0.55 * round + 0.35 * smoothstep(0.55, 0.95, round) * step(across, 0.0);
+  }
   float fog = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
-  fragColor = vec4(mix(vColor.rgb, uHorizonColor, fog), alpha);
+  fragColor = vec4(mix(color, uHorizonColor, fog), alpha);
 }
 )";
 

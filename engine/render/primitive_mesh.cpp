@@ -8,22 +8,13 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-void Vertex(MeshData& mesh, const Vec3& p, const Vec3& n) {
-  mesh.vertices.insert(mesh.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-}
-
-uint16_t Next(const MeshData& mesh) {
-  return static_cast<uint16_t>(mesh.VertexCount());
-}
-
 void Quad(MeshData& mesh, const Vec3& normal, const Vec3& u, const Vec3& v) {
   // Corners centre +- u +- v, with u x v pointing along the normal (counter-clockwise outside).
   const Vec3 c = normal * 0.5f;
-  const uint16_t base = Next(mesh);
-  Vertex(mesh, c - u - v, normal);
-  Vertex(mesh, c + u - v, normal);
-  Vertex(mesh, c + u + v, normal);
-  Vertex(mesh, c - u + v, normal);
+  const uint16_t base = mesh.Add(c - u - v, normal);
+  mesh.Add(c + u - v, normal);
+  mesh.Add(c + u + v, normal);
+  mesh.Add(c - u + v, normal);
   mesh.indices.insert(mesh.indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base,
                                            uint16_t(base + 2), uint16_t(base + 3)});
 }
@@ -42,80 +33,55 @@ MeshData Box() {
 
 MeshData Plane() {
   MeshData mesh;
-  const uint16_t base = Next(mesh);
   const Vec3 up(0, 1, 0);
-  Vertex(mesh, {-0.5f, 0, -0.5f}, up);
-  Vertex(mesh, {-0.5f, 0, 0.5f}, up);
-  Vertex(mesh, {0.5f, 0, 0.5f}, up);
-  Vertex(mesh, {0.5f, 0, -0.5f}, up);
+  const uint16_t base = mesh.Add({-0.5f, 0, -0.5f}, up);
+  mesh.Add({-0.5f, 0, 0.5f}, up);
+  mesh.Add({0.5f, 0, 0.5f}, up);
+  mesh.Add({0.5f, 0, -0.5f}, up);
   mesh.indices.insert(mesh.indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base,
                                            uint16_t(base + 2), uint16_t(base + 3)});
   return mesh;
 }
 
-// Rings of latitude from the top pole to the bottom pole; `stretch` moves the upper half up and
-// the lower half down by that much (a capsule's cylinder).
-MeshData Sphere(int segments, int rings, float stretch) {
-  MeshData mesh;
-  for (int r = 0; r <= rings; ++r) {
-    const float theta = kPi * static_cast<float>(r) / static_cast<float>(rings);
-    const float y = std::cos(theta);
-    const float s = std::sin(theta);
-    // The equator ring is doubled for a capsule so its cylinder has straight sides.
-    const int copies = (stretch > 0.0f && r == rings / 2) ? 2 : 1;
-    for (int copy = 0; copy < copies; ++copy) {
-      const float shift =
-          stretch * ((copies == 2) ? (copy == 0 ? 1.0f : -1.0f) : (y >= 0 ? 1.0f : -1.0f));
-      for (int i = 0; i <= segments; ++i) {
-        const float phi = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
-        const Vec3 n(s * std::sin(phi), y, s * std::cos(phi));
-        Vertex(mesh, n * 0.5f + Vec3(0, shift, 0), n);
-      }
-    }
-  }
-  const int rows = mesh.VertexCount() / (segments + 1);
-  for (int r = 0; r + 1 < rows; ++r) {
-    for (int i = 0; i < segments; ++i) {
-      const auto a = static_cast<uint16_t>(r * (segments + 1) + i);
-      const auto b = static_cast<uint16_t>(a + segments + 1);
-      mesh.indices.insert(mesh.indices.end(),
-                          {a, b, uint16_t(a + 1), uint16_t(a + 1), b, uint16_t(b + 1)});
-    }
+// A cylinder: the lathe of a rectangle, creased at the rims.
+MeshData Cylinder() {
+  return mesh_kit::Lathe(
+      {{0.0f, -0.5f}, {0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}}, 16);
+}
+
+MeshData Cone() {
+  MeshData mesh = mesh_kit::Lathe({{0.0f, -0.5f}, {0.5f, -0.5f}, {0.5f, -0.5f}, {0.0f, 0.5f}}, 8);
+  mesh_kit::BakeOcclusion(mesh);
+  return mesh;
+}
+
+// A tyre about y with a recessed hub: the hub's vertices are painted light, the rubber dark, so
+// one instance colour (the hub's) draws both.
+MeshData Wheel() {
+  const std::vector<Vec2> profile = {{0.0f, -0.38f}, {0.3f, -0.38f}, {0.34f, -0.5f}, {0.42f, -0.5f},
+                                     {0.5f, -0.36f}, {0.5f, 0.36f},  {0.42f, 0.5f},  {0.34f, 0.5f},
+                                     {0.3f, 0.38f},  {0.0f, 0.38f}};
+  MeshData mesh = mesh_kit::Lathe(profile, 10);
+  for (int v = 0; v < mesh.VertexCount(); ++v) {
+    const Vec3 p = mesh.Position(v);
+    const float radius = std::sqrt(p.x * p.x + p.z * p.z);
+    mesh.SetColor(v, radius < 0.32f ? Vec3(1.0f) : Vec3(0.13f));
   }
   return mesh;
 }
 
-MeshData Cylinder(int segments) {
-  MeshData mesh;
-  for (int i = 0; i <= segments; ++i) {
-    const float phi = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
-    const Vec3 n(std::sin(phi), 0, std::cos(phi));
-    Vertex(mesh, n * 0.5f + Vec3(0, 0.5f, 0), n);
-    Vertex(mesh, n * 0.5f - Vec3(0, 0.5f, 0), n);
+MeshData Dome() {
+  std::vector<Vec2> profile = {{0.0f, 0.0f}, {0.5f, 0.0f}};
+  constexpr int kSteps = 4;
+  for (int i = 0; i <= kSteps; ++i) {
+    const float a = 0.5f * kPi * static_cast<float>(i) / kSteps;
+    profile.emplace_back(0.5f * std::cos(a), 0.5f * std::sin(a));
   }
-  for (int i = 0; i < segments; ++i) {
-    const auto a = static_cast<uint16_t>(i * 2);
-    mesh.indices.insert(mesh.indices.end(), {a, uint16_t(a + 1), uint16_t(a + 2), uint16_t(a + 2),
-                                             uint16_t(a + 1), uint16_t(a + 3)});
-  }
-  for (int cap = 0; cap < 2; ++cap) {
-    const float y = cap == 0 ? 0.5f : -0.5f;
-    const Vec3 n(0, cap == 0 ? 1.0f : -1.0f, 0);
-    const uint16_t centre = Next(mesh);
-    Vertex(mesh, {0, y, 0}, n);
-    for (int i = 0; i <= segments; ++i) {
-      const float phi = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
-      Vertex(mesh, {0.5f * std::sin(phi), y, 0.5f * std::cos(phi)}, n);
-    }
-    for (int i = 0; i < segments; ++i) {
-      const auto a = static_cast<uint16_t>(centre + 1 + i);
-      if (cap == 0) {
-        mesh.indices.insert(mesh.indices.end(), {centre, a, uint16_t(a + 1)});
-      } else {
-        mesh.indices.insert(mesh.indices.end(), {centre, uint16_t(a + 1), a});
-      }
-    }
-  }
+  // The unit dome spans y 0..0.5: centre it like every other kind.
+  for (Vec2& p : profile)
+    p.y = p.y * 2.0f - 0.5f;
+  MeshData mesh = mesh_kit::Lathe(profile, 10);
+  mesh_kit::BakeOcclusion(mesh);
   return mesh;
 }
 
@@ -126,13 +92,28 @@ MeshData MakePrimitiveMesh(ShapeKind kind) {
     case ShapeKind::Box:
       return Box();
     case ShapeKind::Sphere:
-      return Sphere(16, 10, 0.0f);
+      return mesh_kit::Ellipsoid(10, 6);
     case ShapeKind::Cylinder:
-      return Cylinder(16);
+      return Cylinder();
     case ShapeKind::Capsule:
-      return Sphere(16, 10, 0.5f);
+      return mesh_kit::Ellipsoid(10, 6, 0.5f);
     case ShapeKind::Plane:
       return Plane();
+    case ShapeKind::RoundedBox: {
+      MeshData mesh = mesh_kit::RoundedBox(0.16f, 1);
+      mesh_kit::BakeOcclusion(mesh);
+      return mesh;
+    }
+    case ShapeKind::Cone:
+      return Cone();
+    case ShapeKind::Wheel:
+      return Wheel();
+    case ShapeKind::Wedge:
+      return mesh_kit::Extrude({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.0f, 0.5f}});
+    case ShapeKind::Cabin:
+      return mesh_kit::Extrude({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.22f, 0.5f}, {-0.32f, 0.5f}});
+    case ShapeKind::Dome:
+      return Dome();
   }
   return Box();
 }

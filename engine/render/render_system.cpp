@@ -1,7 +1,5 @@
 #include "engine/render/render_system.h"
 
-#include <epoxy/gl.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "engine/input/input_system.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl_api.h"
 #include "engine/render/png_file_impl.h"
 #include "engine/render/scene_renderer_impl.h"
 #include "engine/render/ui_renderer_impl.h"
@@ -61,7 +60,8 @@ bool RenderSystem::Open(const RenderOptions& options) {
   }
   scene_ = std::make_unique<SceneRenderer>();
   ui_ = std::make_unique<UiRenderer>();
-  if (!scene_->Init(options.gles, error) || !ui_->Init(options.gles, options.fontPath, error)) {
+  const bool gles = window_->Gles();
+  if (!scene_->Init(gles, error) || !ui_->Init(gles, options.fontPath, error)) {
     Log::Warning("render: ", error, "; running without a window");
     Close();
     return false;

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/core/system.h"
+#include "engine/render/figure_model.h"
 #include "engine/render/render_registry.h"
 #include "engine/render/render_settings.h"
 
@@ -93,6 +94,10 @@ class RenderSystem : public System {
   int DrawableWidth() const;
   int DrawableHeight() const;
 
+  // The figure models (figure_model.h) the scenes load from data; kept across scene loads.
+  FigureModelLibrary& Models() { return models_; }
+  const FigureModelLibrary& Models() const { return models_; }
+
   RenderRegistry& Registry() { return registry_; }
   const RenderRegistry& Registry() const { return registry_; }
 
@@ -107,6 +112,7 @@ class RenderSystem : public System {
 
   World& world_;
   RenderRegistry registry_;
+  FigureModelLibrary models_;
   RenderSettings settings_;
   FrameStats stats_;
   std::unique_ptr<Window> window_;

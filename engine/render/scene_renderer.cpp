@@ -7,6 +7,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/emitter_sprites_impl.h"
 #include "engine/render/figure_renderer.h"
@@ -24,6 +25,8 @@ constexpr float kSpriteRing = 1.0f;
 constexpr float kSpriteCrack = 2.0f;
 constexpr float kSpriteSolid = 3.0f;
 constexpr float kSpriteBlob = 4.0f;
+constexpr float kSpriteCloud = 5.0f;
+constexpr float kSpriteSun = 6.0f;
 
 void* Offset(std::size_t bytes) {
   return reinterpret_cast<void*>(bytes);
@@ -96,7 +99,8 @@ bool SceneRenderer::Init(bool gles, std::string& error) {
     lit_[static_cast<std::size_t>(variant)] = {
         at("uViewProjection"), at("uShadowMatrix"),  at("uSunDirection"), at("uSunColor"),
         at("uSkyColor"),       at("uHorizonColor"),  at("uGroundColor"),  at("uAmbient"),
-        at("uCameraPosition"), at("uCameraForward"), at("uFog"),          at("uShadowMap")};
+        at("uCameraPosition"), at("uCameraForward"), at("uFog"),          at("uShadowMap"),
+        at("uRoadGrid")};
   }
   shadowProgram_ = gl::BuildProgram(gles, gl::kShadowVertex, gl::kShadowFragment, error);
   if (shadowProgram_ == 0) return false;
@@ -105,6 +109,16 @@ bool SceneRenderer::Init(bool gles, std::string& error) {
   spriteProgram_ = gl::BuildProgram(gles, gl::kSpriteVertex, gl::kSpriteFragment, error);
   if (spriteProgram_ == 0) return false;
   shadowViewProjection_ = glGetUniformLocation(shadowProgram_, "uLightViewProjection");
+  {
+    auto at = [&](const char* name) { return glGetUniformLocation(skyProgram_, name); };
+    sky_ = {at("uViewProjection"), at("uCameraPosition"), at("uSunDirection"), at("uSunColor"),
+            at("uSkyColor"),       at("uHorizonColor"),   at("uGroundColor")};
+  }
+  {
+    auto at = [&](const char* name) { return glGetUniformLocation(spriteProgram_, name); };
+    sprite_ = {at("uViewProjection"), at("uCameraPosition"), at("uCameraForward"),
+               at("uHorizonColor"), at("uFog")};
+  }
 
   for (int k = 0; k < kShapeKindCount; ++k) {
     Mesh& mesh = meshes_[static_cast<std::size_t>(k)];
@@ -132,10 +146,13 @@ bool SceneRenderer::Init(bool gles, std::string& error) {
       glGenVertexArrays(1, &vao);
       glBindVertexArray(vao);
       glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+      const auto vertexStride = static_cast<GLsizei>(sizeof(float) * MeshData::kFloatsPerVertex);
       glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 6, Offset(0));
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vertexStride, Offset(0));
       glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 6, Offset(sizeof(float) * 3));
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vertexStride, Offset(sizeof(float) * 3));
+      glEnableVertexAttribArray(8);
+      glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, vertexStride, Offset(sizeof(float) * 6));
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
       InstanceAttributes(pass == 0 ? batch.mainInstances : batch.shadowInstances, pass == 0);
     }
@@ -243,8 +260,12 @@ void SceneRenderer::AddInstance(ShapeKind kind, ShapePattern pattern, const Mat4
   const Vec3 centre(model[3]);
   const float radius = 0.5f * Length(scale) * (kind == ShapeKind::Capsule ? 2.0f : 1.0f);
   const float distanceSquared = SqrLength(centre - eye_);
-  // Wholly in full fog (fog goes by depth along the view): the horizon colour anyway.
-  if (glm::dot(centre - eye_, forward_) - radius > cullDistance_) return;
+  // Wholly in full fog (fog goes by depth along the view): the horizon colour anyway. Small
+  // details (a bench, a lamp's head, a figure's eye) go from detailDistance_ on: a few pixels
+  // each that cost a software rasterizer more to set up than they show.
+  const float depth = glm::dot(centre - eye_, forward_);
+  if (depth - radius > cullDistance_) return;
+  if (radius < kDetailRadius && depth > detailDistance_ * (0.5f + radius / kDetailRadius)) return;
   Instance instance;
   std::memcpy(instance.model, glm::value_ptr(model), sizeof(instance.model));
   instance.color[0] = color.r;
@@ -291,8 +312,8 @@ void SceneRenderer::Collect(World& world, RenderRegistry& registry, const Mat4& 
     if (!seen && !shades) return;
     figure.AppendParts(figure.CurrentPose(), parts);
     for (const FigurePart& part : parts) {
-      AddInstance(ShapeKind::Box, ShapePattern::Plain, part.world, ColumnScale(part.world),
-                  Vec4(part.color, 1.0f), figure.castShadows, shadows);
+      AddInstance(part.kind, ShapePattern::Plain, part.world, ColumnScale(part.world),
+                  Vec4(part.color, 1.0f), figure.castShadows && part.castShadows, shadows);
     }
   });
   (void)settings;
@@ -339,6 +360,8 @@ void SceneRenderer::CollectSprites(World& world, RenderRegistry& registry, const
     }
   });
 
+  AppendClouds(eye, right, up, settings);
+
   burstScratch_.clear();
   registry.bursts.ForEach([&](BurstEffect& burst) {
     if (burst.IsPlaying()) burst.Sample(burst.Age(), burstScratch_);
@@ -362,12 +385,73 @@ void SceneRenderer::CollectSprites(World& world, RenderRegistry& registry, const
   }
 
   if (settings.shadows == ShadowMode::Blobs) {
+    PhysicsWorld* physics = world.GetSystem<PhysicsWorld>();
     registry.figures.ForEach([&](FigureRenderer& figure) {
       if (!figure.castShadows) return;
-      const Vec3 feet = figure.GetTransform().Position() + Vec3(0.0f, 0.03f, 0.0f);
-      const float half = 0.3f * figure.style.height * std::max(0.5f, figure.style.bulk);
-      PushQuad(feet, Vec3(half, 0, 0), Vec3(0, 0, half), Vec4(0, 0, 0, 0.45f), kSpriteBlob);
+      // On whatever is below the figure (the street, a roof, a car), smaller and fainter the
+      // higher the figure is above it; none beyond kBlobReach.
+      constexpr float kBlobReach = 40.0f;
+      const Vec3 feet = figure.GetTransform().Position();
+      Vec3 ground = feet;
+      Vec3 normal(0.0f, 1.0f, 0.0f);
+      if (physics != nullptr) {
+        // The figure's own colliders may sit on an object above the model: skip its whole tree.
+        const Object* owner = &figure.GetObject();
+        while (owner->Parent() != nullptr)
+          owner = owner->Parent();
+        const Vec3 start = feet + Vec3(0.0f, 0.05f, 0.0f);
+        const auto hit = physics->RaycastExcluding(start, Vec3(0.0f, -1.0f, 0.0f), kBlobReach,
+                                                   kDefaultRaycastLayers, *owner);
+        if (!hit) return;
+        ground = hit->point;
+        normal = hit->normal;
+      }
+      const float height = std::max(0.0f, feet.y - ground.y);
+      const float fade = std::clamp(1.0f - height / 14.0f, 0.0f, 1.0f);
+      if (fade <= 0.0f) return;
+      const float half =
+          0.32f * figure.style.height * std::max(0.5f, figure.style.bulk) * (0.45f + 0.55f * fade);
+      Vec3 u = glm::cross(normal, Vec3(0.0f, 0.0f, 1.0f));
+      if (SqrLength(u) < 1e-6f) u = Vec3(1.0f, 0.0f, 0.0f);
+      u = Normalized(u);
+      const Vec3 v = glm::cross(u, normal);
+      PushQuad(ground + normal * 0.04f, u * half, v * half, Vec4(0, 0, 0, 0.5f * fade),
+               kSpriteBlob);
     });
+  }
+}
+
+void SceneRenderer::AppendClouds(const Vec3& eye, const Vec3& right, const Vec3& up,
+                                 const RenderSettings& settings) {
+  // Clouds hang on the sky like the dome: at a fixed bearing and height above the horizon, seen
+  // from wherever the eye is. Each is a row of soft puffs, biggest in the middle.
+  constexpr float kDistance = 300.0f;
+  const Vec3 toSun = -Normalized(settings.sunDirection);
+  if (toSun.y > -0.05f) {
+    const float sun = kDistance * 0.08f;
+    PushQuad(eye + toSun * kDistance, right * sun, up * sun,
+             Vec4(glm::min(settings.sunColor * 1.15f, Vec3(1.0f)), 1.0f), kSpriteSun);
+  }
+  for (int i = 0; i < settings.clouds; ++i) {
+    const auto seed = static_cast<uint32_t>(i) * 2654435761u;
+    auto unit = [&](uint32_t salt) {
+      return static_cast<float>(((seed ^ (salt * 40503u)) * 2246822519u) >> 8) / 16777216.0f;
+    };
+    const float bearing =
+        6.2831853f * (static_cast<float>(i) + 0.6f * unit(1)) / static_cast<float>(settings.clouds);
+    const float elevation = glm::radians(9.0f + 22.0f * unit(2));
+    const Vec3 direction(std::cos(elevation) * std::sin(bearing), std::sin(elevation),
+                         std::cos(elevation) * std::cos(bearing));
+    const Vec3 centre = eye + direction * kDistance;
+    const float size = 20.0f + 20.0f * unit(3);
+    const int puffs = 3 + static_cast<int>(unit(4) * 2.0f);
+    for (int p = 0; p < puffs; ++p) {
+      const float t = puffs > 1 ? static_cast<float>(p) / static_cast<float>(puffs - 1) - 0.5f : 0;
+      const float puff = size * (1.0f - 0.9f * t * t) * (0.75f + 0.3f * unit(10u + p));
+      const Vec3 at = centre + right * (t * size * 1.6f) + up * (puff * 0.12f * unit(20u + p));
+      PushQuad(at, right * puff * 0.75f, up * puff * 0.5f, Vec4(1.0f, 1.0f, 1.0f, 0.92f),
+               kSpriteCloud);
+    }
   }
 }
 
@@ -415,27 +499,27 @@ void SceneRenderer::DrawShadowMap(const Mat4& lightViewProjection, int size,
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::Draw(World& world, RenderRegistry& registry, const Camera& camera,
-                         const RenderSettings& settings, GLuint target, int width, int height,
-                         DrawCounters& counters) {
-  const Mat4 view = camera.ViewMatrix();
-  const Mat4 projection = camera.ProjectionMatrix();
-  const Mat4 viewProjection = projection * view;
-  const Vec3 eye = camera.GetTransform().Position();
-  const Vec3 toSun = -Normalized(settings.sunDirection);
-  const bool shadows = settings.shadows == ShadowMode::Map;
+SceneRenderer::FrameView SceneRenderer::MakeFrameView(const Camera& camera,
+                                                      const RenderSettings& settings) {
+  FrameView v;
+  v.view = camera.ViewMatrix();
+  v.viewProjection = camera.ProjectionMatrix() * v.view;
+  v.eye = camera.GetTransform().Position();
+  v.forward = Normalized(camera.GetTransform().Forward());
+  v.toSun = -Normalized(settings.sunDirection);
+  v.shadows = settings.shadows == ShadowMode::Map;
 
   // The shadowed square: in front of the camera on the ground plane, snapped to whole texels so
   // shadow edges do not crawl as the camera moves.
   const float extent = std::max(5.0f, settings.shadowDistance);
-  const int mapSize = std::clamp(settings.shadowMapSize, 256, 4096);
+  v.mapSize = std::clamp(settings.shadowMapSize, 256, 4096);
   Vec3 flatForward = camera.GetTransform().Forward();
   flatForward.y = 0.0f;
   flatForward = Normalized(flatForward);
-  Vec3 focus = eye + flatForward * (extent * 0.4f);
-  const Vec3 lightUp = std::abs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  Mat4 lightView = glm::lookAt(Vec3(0.0f), -toSun, lightUp);
-  const float texel = extent / static_cast<float>(mapSize);
+  const Vec3 focus = v.eye + flatForward * (extent * 0.4f);
+  const Vec3 lightUp = std::abs(v.toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Mat4 lightView = glm::lookAt(Vec3(0.0f), -v.toSun, lightUp);
+  const float texel = extent / static_cast<float>(v.mapSize);
   Vec3 focusLight = Vec3(lightView * Vec4(focus, 1.0f));
   focusLight.x = std::floor(focusLight.x / texel) * texel;
   focusLight.y = std::floor(focusLight.y / texel) * texel;
@@ -444,14 +528,22 @@ void SceneRenderer::Draw(World& world, RenderRegistry& registry, const Camera& c
   const Mat4 lightProjection =
       glm::ortho(focusLight.x - half, focusLight.x + half, focusLight.y - half, focusLight.y + half,
                  -focusLight.z - depthRange * 0.5f, -focusLight.z + depthRange * 0.5f);
-  const Mat4 lightViewProjection = lightProjection * lightView;
+  v.lightViewProjection = lightProjection * lightView;
   const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+  v.shadowMatrix = bias * v.lightViewProjection;
+  return v;
+}
 
-  eye_ = eye;
-  forward_ = Normalized(camera.GetTransform().Forward());
+void SceneRenderer::Draw(World& world, RenderRegistry& registry, const Camera& camera,
+                         const RenderSettings& settings, GLuint target, int width, int height,
+                         DrawCounters& counters) {
+  const FrameView view = MakeFrameView(camera, settings);
+  eye_ = view.eye;
+  forward_ = view.forward;
   cullDistance_ = std::max(settings.fogEnd, 1.0f);
-  Collect(world, registry, viewProjection, lightViewProjection, shadows, settings);
-  CollectSprites(world, registry, view, settings);
+  detailDistance_ = settings.detailDistance;
+  Collect(world, registry, view.viewProjection, view.lightViewProjection, view.shadows, settings);
+  CollectSprites(world, registry, view.view, settings);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -461,7 +553,7 @@ void SceneRenderer::Draw(World& world, RenderRegistry& registry, const Camera& c
   // The light's view is not mirrored and the camera's is (camera.h): cull only in the main pass,
   // where outward faces wind clockwise on screen.
   glDisable(GL_CULL_FACE);
-  if (shadows) DrawShadowMap(lightViewProjection, mapSize, counters);
+  if (view.shadows) DrawShadowMap(view.lightViewProjection, view.mapSize, counters);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
@@ -469,80 +561,100 @@ void SceneRenderer::Draw(World& world, RenderRegistry& registry, const Camera& c
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
   glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel nothing else does
-
-  const Mat4 shadowMatrix = bias * lightViewProjection;
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
-  int programInUse = -1;
-  for (Batch& batch : batches_) {
-    if (batch.visible.empty()) continue;
-    const int variant = (shadows ? kPatternCount : 0) + batch.pattern;
-    if (programInUse != variant) {
-      programInUse = variant;
-      const LitUniforms& lit = lit_[static_cast<std::size_t>(variant)];
-      glUseProgram(litPrograms_[static_cast<std::size_t>(variant)]);
-      glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-      glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-      SetVec3(lit.sunDirection, toSun);
-      SetVec3(lit.sunColor, settings.sunColor * settings.sunIntensity);
-      SetVec3(lit.skyColor, settings.skyZenithColor);
-      SetVec3(lit.horizonColor, settings.skyHorizonColor);
-      SetVec3(lit.groundColor, settings.groundColor);
-      glUniform1f(lit.ambient, settings.ambientIntensity);
-      SetVec3(lit.cameraPosition, eye);
-      SetVec3(lit.cameraForward, forward_);
-      glUniform2f(lit.fog, settings.fogStart, settings.fogEnd);
-      if (shadows) glUniform1i(lit.shadowMap, 0);
-    }
-    std::sort(batch.visible.begin(), batch.visible.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    sortedScratch_.clear();
-    for (const auto& entry : batch.visible)
-      sortedScratch_.push_back(entry.second);
-    Upload(batch.mainInstances, sortedScratch_);
-    glBindVertexArray(batch.mainVao);
-    glDrawElementsInstanced(GL_TRIANGLES, meshes_[static_cast<std::size_t>(batch.kind)].indexCount,
-                            GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(batch.visible.size()));
-    ++counters.drawCalls;
-    counters.instances += static_cast<int>(batch.visible.size());
-  }
-
+  DrawOpaque(view, settings, counters);
   // Sky last among the opaque: it fills only what nothing else covered.
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glUseProgram(skyProgram_);
-  auto sky = [&](const char* name) { return glGetUniformLocation(skyProgram_, name); };
-  glUniformMatrix4fv(sky("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  SetVec3(sky("uCameraPosition"), eye);
-  SetVec3(sky("uSunDirection"), toSun);
-  SetVec3(sky("uSunColor"), settings.sunColor);
-  SetVec3(sky("uSkyColor"), settings.skyZenithColor);
-  SetVec3(sky("uHorizonColor"), settings.skyHorizonColor);
-  SetVec3(sky("uGroundColor"), settings.groundColor);
-  glBindVertexArray(skyVao_);
-  glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
-  ++counters.drawCalls;
-
-  if (!sprites_.empty()) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(spriteProgram_);
-    auto at = [&](const char* name) { return glGetUniformLocation(spriteProgram_, name); };
-    glUniformMatrix4fv(at("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    SetVec3(at("uCameraPosition"), eye);
-    SetVec3(at("uCameraForward"), forward_);
-    SetVec3(at("uHorizonColor"), settings.skyHorizonColor);
-    glUniform2f(at("uFog"), settings.fogStart, settings.fogEnd);
-    Upload(spriteVbo_, sprites_);
-    glBindVertexArray(spriteVao_);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites_.size()));
-    ++counters.drawCalls;
-    counters.sprites += static_cast<int>(sprites_.size() / 6);
-    glDisable(GL_BLEND);
-  }
+  DrawSky(view, settings, counters);
+  DrawSprites(view, settings, counters);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glUseProgram(0);
+}
+
+void SceneRenderer::UseLitProgram(int variant, const FrameView& view,
+                                  const RenderSettings& settings) {
+  const LitUniforms& lit = lit_[static_cast<std::size_t>(variant)];
+  glUseProgram(litPrograms_[static_cast<std::size_t>(variant)]);
+  glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(view.shadowMatrix));
+  SetVec3(lit.sunDirection, view.toSun);
+  SetVec3(lit.sunColor, settings.sunColor * settings.sunIntensity);
+  SetVec3(lit.skyColor, settings.skyZenithColor);
+  SetVec3(lit.horizonColor, settings.skyHorizonColor);
+  SetVec3(lit.groundColor, settings.groundColor);
+  glUniform1f(lit.ambient, settings.ambientIntensity);
+  SetVec3(lit.cameraPosition, view.eye);
+  SetVec3(lit.cameraForward, view.forward);
+  glUniform2f(lit.fog, settings.fogStart, settings.fogEnd);
+  if (view.shadows) glUniform1i(lit.shadowMap, 0);
+  if (lit.roadGrid >= 0) glUniform2f(lit.roadGrid, settings.roadGrid.x, settings.roadGrid.y);
+}
+
+void SceneRenderer::DrawOpaque(const FrameView& view, const RenderSettings& settings,
+                               DrawCounters& counters) {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, view.shadows ? shadowTexture_ : 0);
+  int programInUse = -1;
+  // Roads and pavements first, then facades, then everything plain: the ground under a road or a
+  // pavement, and whatever stands behind a building, fails the depth test instead of being shaded.
+  static constexpr int kPatternOrder[kPatternCount] = {2, 3, 1, 0};
+  for (int pattern : kPatternOrder) {
+    for (Batch& batch : batches_) {
+      if (batch.visible.empty() || batch.pattern != pattern) continue;
+      const int variant = (view.shadows ? kPatternCount : 0) + batch.pattern;
+      if (programInUse != variant) {
+        programInUse = variant;
+        UseLitProgram(variant, view, settings);
+      }
+      std::sort(batch.visible.begin(), batch.visible.end(),
+                [](const auto& a, const auto& b) { return a.first < b.first; });
+      sortedScratch_.clear();
+      for (const auto& entry : batch.visible)
+        sortedScratch_.push_back(entry.second);
+      Upload(batch.mainInstances, sortedScratch_);
+      glBindVertexArray(batch.mainVao);
+      glDrawElementsInstanced(
+          GL_TRIANGLES, meshes_[static_cast<std::size_t>(batch.kind)].indexCount, GL_UNSIGNED_SHORT,
+          nullptr, static_cast<GLsizei>(batch.visible.size()));
+      ++counters.drawCalls;
+      counters.instances += static_cast<int>(batch.visible.size());
+    }
+  }
+}
+
+void SceneRenderer::DrawSky(const FrameView& view, const RenderSettings& settings,
+                            DrawCounters& counters) {
+  glUseProgram(skyProgram_);
+  glUniformMatrix4fv(sky_.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  SetVec3(sky_.cameraPosition, view.eye);
+  SetVec3(sky_.sunDirection, view.toSun);
+  SetVec3(sky_.sunColor, settings.sunColor);
+  SetVec3(sky_.skyColor, settings.skyZenithColor);
+  SetVec3(sky_.horizonColor, settings.skyHorizonColor);
+  SetVec3(sky_.groundColor, settings.groundColor);
+  glBindVertexArray(skyVao_);
+  glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
+  ++counters.drawCalls;
+}
+
+void SceneRenderer::DrawSprites(const FrameView& view, const RenderSettings& settings,
+                                DrawCounters& counters) {
+  if (sprites_.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(spriteProgram_);
+  glUniformMatrix4fv(sprite_.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  SetVec3(sprite_.cameraPosition, view.eye);
+  SetVec3(sprite_.cameraForward, view.forward);
+  SetVec3(sprite_.horizonColor, settings.skyHorizonColor);
+  glUniform2f(sprite_.fog, settings.fogStart, settings.fogEnd);
+  Upload(spriteVbo_, sprites_);
+  glBindVertexArray(spriteVao_);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites_.size()));
+  ++counters.drawCalls;
+  counters.sprites += static_cast<int>(sprites_.size() / 6);
+  glDisable(GL_BLEND);
 }
 
 GLuint SceneRenderer::ScaledTarget(int width, int height) {

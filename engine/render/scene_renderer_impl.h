@@ -69,9 +69,26 @@ class SceneRenderer {
   };
   struct LitUniforms {
     GLint viewProjection, shadowMatrix, sunDirection, sunColor, skyColor, horizonColor, groundColor,
-        ambient, cameraPosition, cameraForward, fog, shadowMap;
+        ambient, cameraPosition, cameraForward, fog, shadowMap, roadGrid;
   };
 
+  struct SkyUniforms {
+    GLint viewProjection, cameraPosition, sunDirection, sunColor, skyColor, horizonColor,
+        groundColor;
+  };
+  struct SpriteUniforms {
+    GLint viewProjection, cameraPosition, cameraForward, horizonColor, fog;
+  };
+  // What one frame is seen and lit from: the camera, and the sun's shadow square in front of it.
+  struct FrameView {
+    Mat4 view{1.0f}, viewProjection{1.0f}, lightViewProjection{1.0f}, shadowMatrix{1.0f};
+    Vec3 eye{0.0f}, forward{0.0f, 0.0f, -1.0f}, toSun{0.0f, 1.0f, 0.0f};
+    bool shadows = false;
+    int mapSize = 1024;
+  };
+
+  static FrameView MakeFrameView(const Camera& camera, const RenderSettings& settings);
+  // The steps of a frame, in order: collect, shadow map, opaque shapes, sky, sprites.
   void Draw(World& world, RenderRegistry& registry, const Camera& camera,
             const RenderSettings& settings, GLuint target, int width, int height,
             DrawCounters& counters);
@@ -82,7 +99,13 @@ class SceneRenderer {
                    const Vec4& color, bool castShadows, bool shadows);
   void CollectSprites(World& world, RenderRegistry& registry, const Mat4& view,
                       const RenderSettings& settings);
+  void AppendClouds(const Vec3& eye, const Vec3& right, const Vec3& up,
+                    const RenderSettings& settings);
   void PushQuad(const Vec3& centre, const Vec3& u, const Vec3& v, const Vec4& color, float shape);
+  void UseLitProgram(int variant, const FrameView& view, const RenderSettings& settings);
+  void DrawOpaque(const FrameView& view, const RenderSettings& settings, DrawCounters& counters);
+  void DrawSky(const FrameView& view, const RenderSettings& settings, DrawCounters& counters);
+  void DrawSprites(const FrameView& view, const RenderSettings& settings, DrawCounters& counters);
   void DrawShadowMap(const Mat4& lightViewProjection, int size, DrawCounters& counters);
   void EnsureShadowTarget(int size);
 
@@ -94,11 +117,15 @@ class SceneRenderer {
   // pattern, so no pixel pays for a lookup it does not use.
   std::array<GLuint, 2 * kPatternCount> litPrograms_{};
   std::array<LitUniforms, 2 * kPatternCount> lit_{};
-  float cullDistance_ = 0.0f;        // instances wholly deeper than this (full fog) are not drawn
-  Vec3 forward_{0.0f, 0.0f, -1.0f};  // the camera's, unit
+  float cullDistance_ = 0.0f;    // instances wholly deeper than this (full fog) are not drawn
+  float detailDistance_ = 1e9f;  // small instances beyond about this are not drawn
+  static constexpr float kDetailRadius = 1.2f;  // metres: what counts as small
+  Vec3 forward_{0.0f, 0.0f, -1.0f};             // the camera's, unit
   GLuint shadowProgram_ = 0;
   GLint shadowViewProjection_ = -1;
   GLuint skyProgram_ = 0;
+  SkyUniforms sky_{};
+  SpriteUniforms sprite_{};
   GLuint skyVao_ = 0;
   GLuint skyVbo_ = 0;
   GLuint skyIbo_ = 0;

@@ -10,6 +10,19 @@
 
 namespace engine {
 
+bool ShapeKindFromName(std::string_view name, ShapeKind& kind) {
+  static constexpr std::string_view kNames[kShapeKindCount] = {
+      "Box",  "Sphere", "Cylinder", "Capsule", "Plane", "RoundedBox",
+      "Cone", "Wheel",  "Wedge",    "Cabin",   "Dome"};
+  for (int i = 0; i < kShapeKindCount; ++i) {
+    if (kNames[i] == name) {
+      kind = static_cast<ShapeKind>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
 Vec3 ShapeRenderer::WorldSize() const {
   return size * GetTransform().LossyScale();
 }

@@ -9,8 +9,16 @@
 //   Cylinder  diameter x and z, height y, along the local y axis
 //   Capsule   diameter x and z, total height y (the caps stretch when y is not twice x)
 //   Plane     x by z, facing local up; y is ignored
+//   RoundedBox  a box with rounded edges, full extents
+//   Cone      base diameter x and z at the bottom, apex at the top, height y
+//   Wheel     a tyre with a lighter hub, about the local y axis like the cylinder
+//   Wedge     a prism with its ridge along x at the top: a pitched roof, a ramp
+//   Cabin     a prism along x whose top is narrower in z than its bottom: a car's glasshouse
+//   Dome      the upper half of an ellipsoid, its flat side down
 // In data, kind and pattern are the numbers shown. Colours are opaque: alpha is ignored.
 #pragma once
+
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -23,8 +31,17 @@ enum class ShapeKind : int {
   Cylinder = 2,
   Capsule = 3,
   Plane = 4,
+  RoundedBox = 5,
+  Cone = 6,
+  Wheel = 7,
+  Wedge = 8,
+  Cabin = 9,
+  Dome = 10,
 };
-inline constexpr int kShapeKindCount = 5;
+inline constexpr int kShapeKindCount = 11;
+
+// The kind named in data ("RoundedBox", "Capsule", ...); false for an unknown name.
+bool ShapeKindFromName(std::string_view name, ShapeKind& kind);
 
 // A procedural surface drawn by the shader, in the shape's own metres.
 enum class ShapePattern : int {

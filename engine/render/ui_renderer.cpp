@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
@@ -37,12 +38,15 @@ std::string Lowered(std::string_view s) {
   return out;
 }
 
-enum class SpriteShape { Rect, Disc, Ring, Rounded };
+enum class SpriteShape { Rect, Disc, Ring, Rounded, Arrow, Star, Picture };
 
 SpriteShape ShapeOf(const std::string& sprite) {
   if (sprite.empty()) return SpriteShape::Rect;
   const std::string name = Lowered(sprite);
+  if (name.rfind("picture", 0) == 0) return SpriteShape::Picture;
   if (name.find("ring") != std::string::npos) return SpriteShape::Ring;
+  if (name.find("arrow") != std::string::npos) return SpriteShape::Arrow;
+  if (name.find("star") != std::string::npos) return SpriteShape::Star;
   if (name.find("circle") != std::string::npos || name.find("knob") != std::string::npos) {
     return SpriteShape::Disc;
   }
@@ -65,6 +69,70 @@ void Pie(ImDrawList& list, ImVec2 centre, float radius, float fraction, ImU32 co
   }
 }
 
+// "picture:N": a small painted street view for a tile, framed in the image's colour: a sky, a
+// sun, a row of towers in the colours of the city and a road. N picks the towers and the hour.
+void DrawPicture(ImDrawList& list, const UiImage& image, const UiScreenRect& r) {
+  const std::size_t colon = image.sprite.find(':');
+  const unsigned seed = colon == std::string::npos
+                            ? 1u
+                            : static_cast<unsigned>(std::atoi(image.sprite.c_str() + colon + 1));
+  auto unit = [&](unsigned salt) {
+    unsigned v = (seed * 747796405u + salt * 2891336453u) ^ 0x9e3779b9u;
+    v ^= v >> 15;
+    v *= 0x2c1b3c6du;
+    v ^= v >> 12;
+    return static_cast<float>(v % 10000u) / 10000.0f;
+  };
+  const float alpha = image.color.a;
+  auto rgba = [&](float red, float green, float blue) {
+    return IM_COL32(static_cast<int>(red * 255.0f), static_cast<int>(green * 255.0f),
+                    static_cast<int>(blue * 255.0f), static_cast<int>(alpha * 255.0f));
+  };
+  const float side = std::min(r.width, r.height);
+  const float rounding = side * 0.18f;
+  const ImVec2 min(r.x, r.y);
+  const ImVec2 max(r.x + r.width, r.y + r.height);
+  list.AddRectFilled(min, max, Color(image.color), rounding);
+  const float inset = std::max(3.0f, side * 0.05f);
+  const ImVec2 a(min.x + inset, min.y + inset);
+  const ImVec2 b(max.x - inset, max.y - inset);
+  const float w = b.x - a.x;
+  const float h = b.y - a.y;
+  const float dusk = unit(1) * 0.6f;  // later levels lean towards evening
+  list.PushClipRect(a, b, true);
+  list.AddRectFilledMultiColor(
+      a, b, rgba(0.25f + dusk * 0.4f, 0.5f - dusk * 0.15f, 0.9f - dusk * 0.4f),
+      rgba(0.25f + dusk * 0.4f, 0.5f - dusk * 0.15f, 0.9f - dusk * 0.4f),
+      rgba(0.95f, 0.85f - dusk * 0.2f, 0.7f), rgba(0.95f, 0.85f - dusk * 0.2f, 0.7f));
+  list.AddCircleFilled(ImVec2(a.x + w * (0.2f + 0.6f * unit(2)), a.y + h * (0.2f + 0.2f * dusk)),
+                       side * 0.09f, rgba(1.0f, 0.95f, 0.7f), 24);
+  static constexpr float kTones[][3] = {{0.86f, 0.62f, 0.48f}, {0.55f, 0.68f, 0.82f},
+                                        {0.93f, 0.83f, 0.62f}, {0.62f, 0.78f, 0.66f},
+                                        {0.8f, 0.56f, 0.56f},  {0.6f, 0.55f, 0.7f}};
+  const float ground = a.y + h * 0.78f;
+  float x = a.x - w * 0.05f;
+  for (unsigned i = 0; x < b.x; ++i) {
+    const float tw = w * (0.16f + 0.12f * unit(10 + i));
+    const float th = h * (0.25f + 0.4f * unit(30 + i));
+    const float* tone = kTones[static_cast<std::size_t>(unit(50 + i) * 5.99f)];
+    const ImVec2 top(x, ground - th);
+    list.AddRectFilled(top, ImVec2(x + tw - 1.0f, ground), rgba(tone[0], tone[1], tone[2]));
+    for (float wy = top.y + h * 0.05f; wy < ground - h * 0.08f; wy += h * 0.09f) {
+      for (float wx = x + tw * 0.15f; wx < x + tw - tw * 0.2f; wx += tw * 0.28f) {
+        list.AddRectFilled(ImVec2(wx, wy), ImVec2(wx + tw * 0.14f, wy + h * 0.045f),
+                           rgba(0.25f, 0.35f, 0.48f));
+      }
+    }
+    x += tw;
+  }
+  list.AddRectFilled(ImVec2(a.x, ground), b, rgba(0.25f, 0.26f, 0.28f));
+  for (float dx = a.x + w * 0.05f; dx < b.x; dx += w * 0.22f) {
+    list.AddRectFilled(ImVec2(dx, ground + h * 0.1f), ImVec2(dx + w * 0.1f, ground + h * 0.13f),
+                       rgba(0.95f, 0.85f, 0.3f));
+  }
+  list.PopClipRect();
+}
+
 void DrawImage(ImDrawList& list, const UiImage& image, const UiScreenRect& r) {
   const ImU32 color = Color(image.color);
   const ImVec2 min(r.x, r.y);
@@ -72,6 +140,10 @@ void DrawImage(ImDrawList& list, const UiImage& image, const UiScreenRect& r) {
   const ImVec2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
   const float side = std::min(r.width, r.height);
   const SpriteShape shape = ShapeOf(image.sprite);
+  if (shape == SpriteShape::Picture) {
+    DrawPicture(list, image, r);
+    return;
+  }
   const float fill = image.FillAmount();
   if (image.fillMethod != UiFillMethod::None && fill <= 0.0f) return;
 
@@ -106,6 +178,7 @@ void DrawImage(ImDrawList& list, const UiImage& image, const UiScreenRect& r) {
       list.AddRectFilled(min, max, color);
       break;
     case SpriteShape::Rounded:
+    case SpriteShape::Picture:
       list.AddRectFilled(min, max, color, side * 0.25f);
       break;
     case SpriteShape::Disc:
@@ -114,6 +187,36 @@ void DrawImage(ImDrawList& list, const UiImage& image, const UiScreenRect& r) {
     case SpriteShape::Ring: {
       const float thickness = std::max(2.0f, side * 0.12f);
       list.AddCircle(centre, side * 0.5f - thickness * 0.5f, color, 48, thickness);
+      break;
+    }
+    case SpriteShape::Arrow: {
+      // A triangle with its tip at the top edge, turned clockwise about the centre.
+      const float a = image.rotation * kPi / 180.0f;
+      const float c = std::cos(a);
+      const float s = std::sin(a);
+      auto at = [&](float x, float y) {  // x right, y down from the centre
+        return ImVec2(centre.x + x * c - y * s, centre.y + x * s + y * c);
+      };
+      const float hw = r.width * 0.5f;
+      const float hh = r.height * 0.5f;
+      list.AddTriangleFilled(at(0.0f, -hh), at(hw, hh), at(-hw, hh), color);
+      break;
+    }
+    case SpriteShape::Star: {
+      // Five points around a pentagon, one up.
+      const float outer = side * 0.5f;
+      const float inner = outer * 0.42f;
+      ImVec2 in[5];
+      for (int i = 0; i < 5; ++i) {
+        const float a = -kPi * 0.5f + (static_cast<float>(i) + 0.5f) * 2.0f * kPi / 5.0f;
+        in[i] = ImVec2(centre.x + inner * std::cos(a), centre.y + inner * std::sin(a));
+      }
+      list.AddConvexPolyFilled(in, 5, color);
+      for (int i = 0; i < 5; ++i) {
+        const float a = -kPi * 0.5f + static_cast<float>(i) * 2.0f * kPi / 5.0f;
+        const ImVec2 tip(centre.x + outer * std::cos(a), centre.y + outer * std::sin(a));
+        list.AddTriangleFilled(in[(i + 4) % 5], tip, in[i], color);
+      }
       break;
     }
   }

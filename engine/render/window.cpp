@@ -3,6 +3,7 @@
 
 #include "engine/input/input_system.h"
 #include "engine/platform/log.h"
+#include "engine/render/gl_api.h"
 #include "engine/render/png_file_impl.h"
 #include "engine/render/window_impl.h"
 
@@ -120,8 +121,8 @@ std::optional<GamepadAxis> PadAxis(Uint8 axis) {
 
 std::unique_ptr<Window> Window::Open(const RenderOptions& options, std::string& error) {
   std::unique_ptr<Window> window(new Window());
-  window->gles_ = options.gles;
-  if (options.gles) {
+  window->gles_ = options.gles || gl::kGlesOnly;
+  if (window->gles_) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -146,7 +147,7 @@ std::unique_ptr<Window> Window::Open(const RenderOptions& options, std::string& 
   if (!options.iconPath.empty()) window->SetIcon(options.iconPath);
   window->context_ = SDL_GL_CreateContext(window->window_);
   if (window->context_ == nullptr) {
-    error = std::string(options.gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 context: ") +
+    error = std::string(window->gles_ ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 context: ") +
             SDL_GetError();
     return nullptr;
   }
@@ -228,6 +229,7 @@ void Window::Pump(InputSystem* input, WindowEvents& events) {
       case SDL_APP_WILLENTERBACKGROUND:
         focused_ = false;
         events.focusLost = true;
+        if (input != nullptr) input->FeedHidden();
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
@@ -238,6 +240,9 @@ void Window::Pump(InputSystem* input, WindowEvents& events) {
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           focused_ = true;
           events.focusGained = true;
+        } else if (event.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                   event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          if (input != nullptr) input->FeedHidden();
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           RefreshSize();
           events.resized = true;

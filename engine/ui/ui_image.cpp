@@ -23,6 +23,7 @@ void UiImage::Fields(FieldVisitor& fields) {
   fields.Field("fillAmount", fillAmount);
   UiVec2Field(fields, "nativeSize", nativeSize);
   fields.Field("catchesPointer", catchesPointer);
+  fields.Field("rotation", rotation);
 }
 
 }  // namespace engine

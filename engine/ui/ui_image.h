@@ -26,6 +26,10 @@ class UiImage : public Component {
   float fillAmount = 1.0f;          // 0..1; read through FillAmount()
   Vec2 nativeSize{100.0f, 100.0f};  // reference pixels: the sprite's own size
   bool catchesPointer = true;
+  // Degrees clockwise on screen about the rectangle's centre. Only the "arrow" sprite (a
+  // triangle pointing up at 0) turns; the other shapes ("", "circle", "ring", "round", "star")
+  // ignore it.
+  float rotation = 0.0f;
 
   float FillAmount() const;  // fillAmount clamped to 0..1
   void SetFillAmount(float amount) { fillAmount = amount; }

@@ -124,7 +124,7 @@ void AdsManager::Placement(const char* name) {
   AdsManager& ads = Serving();
   const bool ready = ads.HasInterstitial();
   if (ready) ads.ShowIntersitialAd();
-  ads.placementCalls_.push_back({name, ready});
+  ads.placementCalls_.Push({name, ready});
 }
 
 void AdsManager::OnLoading() {

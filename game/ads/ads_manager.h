@@ -20,6 +20,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
+#include "engine/platform/event_list.h"
 #include "game/ads/dialog_box.h"
 #include "game/ads/reward_types.h"
 #include "game/core/ads_placement.h"
@@ -140,7 +141,9 @@ class AdsManager : public engine::Component, public AdsPlacement, public MenuAds
   // The settings in effect: the store's value when it has the key, else the field.
   std::string AppKey() const;
   std::string LookupHost() const;
-  const std::vector<PlacementCall>& PlacementCalls() const { return placementCalls_; }
+  // The latest placement calls (see EventList), oldest first.
+  const std::vector<PlacementCall>& PlacementCalls() const { return placementCalls_.Items(); }
+  std::size_t PlacementCallsDropped() const { return placementCalls_.Dropped(); }
 
  private:
   // The instance that serves calls made on this one: Instance once set, else this.
@@ -156,7 +159,7 @@ class AdsManager : public engine::Component, public AdsPlacement, public MenuAds
   // A loading screen from the `Loading` template; null (with a warning naming `what`) without one.
   ui::Loading* CreateLoadingScreen(const std::string& what);
 
-  std::vector<PlacementCall> placementCalls_;
+  engine::EventList<PlacementCall> placementCalls_;
   bool subscribed_ = false;
   packages::AdSubscription rewardSubscription_ = 0;
   mutable bool warnedNoAgent_ = false;

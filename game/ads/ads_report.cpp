@@ -18,6 +18,9 @@ void AddAdsToReport(const engine::World& world, nlohmann::json& report) {
   }
   report["events"]["placements"] = placements;
   if (ads == nullptr) return;
+  if (ads->PlacementCallsDropped() > 0) {
+    report["events"]["dropped"]["placements"] = ads->PlacementCallsDropped();
+  }
 
   nlohmann::json& section = report["ads"];
   section["country"] =

@@ -11,6 +11,9 @@ class BlastArea {
 
   // The radius, in scene units, within which the blast strikes.
   virtual void SetAttackRange(float range) = 0;
+  // The sound the blast plays as it goes off (a name of SoundNameManager); empty: none, for a
+  // blow that plays its own.
+  virtual void SetBlastSound(const char* name) = 0;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/core/level_lock_unlock_manager.h"
 
+#include <limits>
+
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings_store.h"
@@ -14,7 +16,8 @@ void LevelLockUnlockManager::Fields(engine::FieldVisitor& fields) {
 
 void LevelLockUnlockManager::OnCreate() {
   const int unlocked = GetLevelUnlock();
-  for (int k = 0; k <= unlocked - 2 && k < static_cast<int>(_levelLockInfo.size()); ++k) {
+  // Entry k belongs to level k + 2; written so that no stored count can overflow it.
+  for (int k = 0; k < static_cast<int>(_levelLockInfo.size()) && k + 2 <= unlocked; ++k) {
     LockLevelInfo& info = _levelLockInfo[static_cast<std::size_t>(k)];
     if (engine::Object* overlay = ResolveObjectRef(*this, info.locked)) {
       overlay->SetActive(false);
@@ -50,7 +53,10 @@ void LevelLockUnlockManager::SetLevelUnlock(engine::SettingsStore& store) {
   // The comparison reads an absent count as 0, so before any selection screen has created the
   // count no win raises it; the raise itself reads an absent count as 1.
   if (store.GetInt(SettingsKeys::UnLocked, 0) < level) return;
-  store.SetInt(SettingsKeys::UnLocked, store.GetInt(SettingsKeys::UnLocked, 1) + 1);
+  // The count stops at the largest int instead of wrapping round and locking every level.
+  const int unlocked = store.GetInt(SettingsKeys::UnLocked, 1);
+  if (unlocked == std::numeric_limits<int>::max()) return;
+  store.SetInt(SettingsKeys::UnLocked, unlocked + 1);
 }
 
 }  // namespace game

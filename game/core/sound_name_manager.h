@@ -15,9 +15,22 @@ struct SoundNameManager {
   static constexpr const char* ThrowItem = "ThrowItem";
   static constexpr const char* SuperJump = "SuperJump";
   static constexpr const char* FloorHit = "FloorHit";
-  static constexpr const char* JumpAttack = "JumpAttack";    // no component plays it
-  static constexpr const char* PunchAttack = "PunchAttack";  // no component plays it
-  static constexpr const char* Flying = "Flying";            // no component plays it
+  static constexpr const char* JumpAttack = "JumpAttack";    // a jump attack's swing and landing
+  static constexpr const char* PunchAttack = "PunchAttack";  // the monster's heavy punch
+  static constexpr const char* Flying = "Flying";            // the robot's thrusters (a loop)
+  // What the player hears of a fight and of the city.
+  static constexpr const char* Kick = "Kick";              // a foot lands on an enemy
+  static constexpr const char* Hammer = "Hammer";          // the hammer of the jump attack lands
+  static constexpr const char* PistolShot = "PistolShot";  // a pistol round leaves the gun
+  static constexpr const char* Blast = "Blast";            // a grenade or a car blows up
+  static constexpr const char* EnemyHit = "EnemyHit";      // an enemy grunts when struck
+  static constexpr const char* EnemyDie = "EnemyDie";      // an enemy's last groan and fall
+  static constexpr const char* PlayerHurt = "PlayerHurt";  // the hero grunts when struck
+  static constexpr const char* PlayerDie = "PlayerDie";    // the hero falls
+  static constexpr const char* Rope = "Rope";              // the rope shoots out
+  static constexpr const char* Ambience = "Ambience";      // the city around (a loop)
+  static constexpr const char* LevelComplete = "LevelComplete";  // a short fanfare
+  static constexpr const char* LevelFailed = "LevelFailed";      // a falling phrase
 };
 
 }  // namespace game

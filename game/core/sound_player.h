@@ -14,6 +14,8 @@ class SoundPlayer {
   // Starts the effect named `_name` from its beginning, unless the effects switch is off. An
   // unknown name writes a warning.
   virtual void Play(std::string_view _name) = 0;
+  // Stops it (a loop such as the robot's thrusters), whatever the switches say.
+  virtual void Stop(std::string_view _name) = 0;
 };
 
 }  // namespace game

@@ -29,7 +29,9 @@ void BulletFire::OnFrame() {
 void BulletFire::OnParticleHit(engine::Object& other) {
   engine::Log::Info("Collide with : ", other.Tag());
   if (other.CompareTag(TagManager::Enemy)) {
-    if (auto* enemy = other.GetComponent<HitTarget>()) enemy->GetHit(kBulletDamage);
+    if (auto* enemy = LiveHitTarget(other)) {
+      enemy->GetHit(kBulletDamage, GetTransform().Position());
+    }
   } else {
     engine::Log::Info("collide with else");
   }

@@ -4,6 +4,8 @@
 #include "engine/platform/log.h"
 #include "game/core/blast_area.h"
 #include "game/core/object_refs.h"
+#include "game/core/sound_name_manager.h"
+#include "game/heroes/hero_sound.h"
 
 namespace game {
 
@@ -61,6 +63,7 @@ void ClownHandler::OnFloorHit() {
           Create(explosionManager, "explosionManager", at, point->GetTransform().Rotation())) {
     if (auto* explosion = blast->GetComponent<BlastArea>()) {
       explosion->SetAttackRange(kHammerBlastRange);  // before its OnStart runs the blast
+      explosion->SetBlastSound(SoundNameManager::Hammer);
     } else {
       engine::Log::Warning("ClownHandler on \"", GetObject().Name(), "\": template \"",
                            explosionManager, "\" has no ExplosionManager; the blow does no harm");
@@ -101,6 +104,7 @@ void ClownHandler::OnBulletSpawn() {
   if (muzzle == nullptr) return;
   Create(BulletTemplate, "BulletTemplate", muzzle->GetTransform().Position(),
          muzzle->GetTransform().Rotation());
+  PlaySceneSound(*this, SoundNameManager::PistolShot);
 }
 
 engine::Object* ClownHandler::Point(engine::ObjectRef& ref, const char* field) {

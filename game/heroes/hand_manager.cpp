@@ -26,7 +26,7 @@ void HandManager::Fields(engine::FieldVisitor& fields) {
 }
 
 void HandManager::HitEnemy(engine::Object& enemy) {
-  if (auto* fsm = enemy.GetComponent<HitTarget>()) fsm->GetHit(50.0f);
+  if (auto* fsm = LiveHitTarget(enemy)) fsm->GetHit(50.0f, GetTransform().Position());
   if (punchEffect.empty()) return;
   if (const engine::ObjectTemplate* effect = GetWorld().Templates().Find(punchEffect)) {
     GetWorld().Instantiate(*effect, GetTransform().Position(), engine::kIdentity);
@@ -52,7 +52,7 @@ void HandManager::PushCar(engine::Object& car, float force) {
 
 void HandManager::OnTriggerBegin(engine::Collider& other) {
   engine::Object& object = other.GetObject();
-  if (object.CompareTag(TagManager::Enemy)) {
+  if (object.CompareTag(TagManager::Enemy) && StrikesEnemy(object)) {
     PlayHeroSound(*this, audioManager, ComponentNames::PunchSound);
     HitEnemy(object);
   }
@@ -68,7 +68,7 @@ void HandManager::OnTriggerBegin(engine::Collider& other) {
 
 void HandManager::OnCollisionBegin(const engine::Collision& collision) {
   engine::Object& object = collision.collider.GetObject();
-  if (object.CompareTag(TagManager::Enemy)) HitEnemy(object);
+  if (object.CompareTag(TagManager::Enemy) && StrikesEnemy(object)) HitEnemy(object);
   if (object.CompareTag(TagManager::Car) && isMonster) {
     ShakeCamera();
     engine::Object& car = collision.object;

@@ -17,4 +17,14 @@ void PlayHeroSound(const engine::Component& from, engine::ObjectRef& ref, const 
   if (SoundPlayer* manager = FindSoundPlayer(from, ref)) manager->Play(name);
 }
 
+void PlaySceneSound(const engine::Component& from, const char* name, bool stop) {
+  if (auto* manager = from.GetWorld().FindComponent<SoundPlayer>()) {
+    if (stop) {
+      manager->Stop(name);
+    } else {
+      manager->Play(name);
+    }
+  }
+}
+
 }  // namespace game

@@ -14,5 +14,7 @@ class SoundPlayer;
 
 SoundPlayer* FindSoundPlayer(const engine::Component& from, engine::ObjectRef& ref);
 void PlayHeroSound(const engine::Component& from, engine::ObjectRef& ref, const char* name);
+// The same through the scene's first SoundPlayer; `stop` stops the sound instead.
+void PlaySceneSound(const engine::Component& from, const char* name, bool stop = false);
 
 }  // namespace game

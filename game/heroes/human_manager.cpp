@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "game/core/anim_param_manager.h"
 #include "game/core/object_refs.h"
+#include "game/core/sound_name_manager.h"
 #include "game/core/ui_manager.h"
 
 namespace game {
@@ -51,6 +52,7 @@ void HumanManager::On_Kick(int index, bool isKick) {
 }
 
 void HumanManager::OnJumpAttack(bool isAttack) {
+  if (isAttack) PlaySound(SoundNameManager::JumpAttack);
   if (engine::Animator* animator = GetAnimator()) {
     animator->SetBool(AnimParamManager::IsHamerAttack, isAttack);
   }

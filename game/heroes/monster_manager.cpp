@@ -33,13 +33,19 @@ constexpr float kFloorCrackLift = 0.04f;
 // units) during the jump and after it; the routine's waits (s).
 constexpr float kSuperJumpTimer = 3.0f;
 constexpr float kSuperJumpHeight = 5.0f;
-constexpr float kJumpCameraDistance = 5.0f;
-constexpr float kJumpCameraHeight = 2.0f;
-constexpr float kRestCameraDistance = 3.0f;
-constexpr float kRestCameraHeight = 1.4f;
+// The jump's view is the standing view pulled back and up by these factors (a 3 / 1.4 view
+// becomes 5 / 2), so a form of any size keeps itself in frame; afterwards the view the monster
+// had before the jump comes back.
+constexpr float kJumpCameraDistanceFactor = 5.0f / 3.0f;
+constexpr float kJumpCameraHeightFactor = 2.0f / 1.4f;
 constexpr double kSuperJumpAirSeconds = 4.0;
 constexpr double kSuperJumpLandSeconds = 0.5;
 constexpr double kSuperJumpSettleSeconds = 1.0;
+
+// While the monster holds something over its head the view rises and draws back by this much
+// (scene units), so the street ahead stays in sight under the load.
+constexpr float kHoldCameraLift = 1.6f;
+constexpr float kHoldCameraPullBack = 1.5f;
 
 // The pick and throw timing (s).
 constexpr double kPickingSeconds = 0.5;
@@ -251,11 +257,13 @@ void MonsterManager::OnFlexPunch_Attack() {
 }
 
 void MonsterManager::OnJumpAttack(bool isAttack) {
+  if (isAttack) PlaySound(SoundNameManager::JumpAttack);
   SetAnimBool(AnimParamManager::IsJumpAttack, isAttack);
 }
 
 void MonsterManager::onPunchAttack(bool _punchAttack) {
   if (!UiManager::IsPlayerAlive) return;
+  if (_punchAttack) PlaySound(SoundNameManager::PunchAttack);
   SetAnimBool(AnimParamManager::IsMonsterPunch, _punchAttack);
 }
 
@@ -277,12 +285,20 @@ void MonsterManager::On_Kick(int index, bool isKick) {
 void MonsterManager::OnSuperJump(bool isSuperJump) {
   PlaySound(SoundNameManager::SuperJump);
   HeroController* controller = Controller();
+  packages::ThirdPersonCamera* camera = Camera();
+  // What the jump changes is kept by the first of overlapping jumps and given back by the last.
+  if (superJumps_++ == 0) {
+    if (controller != nullptr) ordinaryJump_ = {controller->jumpTimer, controller->jumpHeight};
+    if (camera != nullptr) restView_ = {camera->defaultDistance, camera->height};
+  }
   if (controller != nullptr) {
-    // Not restored afterwards: every later jump of the monster keeps these.
     controller->jumpTimer = kSuperJumpTimer;
     controller->jumpHeight = kSuperJumpHeight;
   }
-  SetCameraView(kJumpCameraDistance, kJumpCameraHeight);
+  if (restView_) {
+    SetCameraView(restView_->first * kJumpCameraDistanceFactor,
+                  restView_->second * kJumpCameraHeightFactor);
+  }
   if (UiManager::IsPick) {
     SetAnimLayerWeight(kCarryJumpLayer, 1.0f);
     if (controller != nullptr) controller->SJump();
@@ -299,8 +315,17 @@ engine::Routine MonsterManager::SuperJumpWait(bool _isSuperJump) {
   co_await engine::Wait(kSuperJumpLandSeconds);
   StartShake(kSuperJumpLandingShake);
   if (UiManager::IsPick) SetAnimLayerWeight(kCarryJumpLayer, 0.0f);
+  // Landed: the ordinary jump is the ordinary jump again.
+  HeroController* controller = Controller();
+  if (superJumps_ == 1 && controller != nullptr && ordinaryJump_) {
+    controller->jumpTimer = ordinaryJump_->first;
+    controller->jumpHeight = ordinaryJump_->second;
+  }
   co_await engine::Wait(kSuperJumpSettleSeconds);
-  SetCameraView(kRestCameraDistance, kRestCameraHeight);
+  if (--superJumps_ > 0) co_return;
+  if (restView_) SetCameraView(restView_->first, restView_->second);
+  restView_.reset();
+  ordinaryJump_.reset();
 }
 
 void MonsterManager::OnFastMove() {
@@ -327,8 +352,24 @@ void MonsterManager::SetupFastMoveValues(float _walkSpeed, float _runSpeed, floa
   if (engine::Animator* animator = GetAnimator()) animator->speed = _animSpeed;
 }
 
+void MonsterManager::LiftView(bool holding) {
+  if (holding == viewLifted_) return;
+  viewLifted_ = holding;
+  const float sign = holding ? 1.0f : -1.0f;
+  if (packages::ThirdPersonCamera* camera = Camera()) {
+    camera->height += sign * kHoldCameraLift;
+    camera->defaultDistance += sign * kHoldCameraPullBack;
+  }
+  // A super jump under way gives back the view it found: the lift goes with it.
+  if (restView_) {
+    restView_->first += sign * kHoldCameraPullBack;
+    restView_->second += sign * kHoldCameraLift;
+  }
+}
+
 void MonsterManager::OnPick_Object(bool isPicking) {
   UiManager::IsPick = true;
+  LiftView(true);
   SetAnimLayerWeight(kUpperLayer, 1.0f);
   SetAnimBool(AnimParamManager::IsPicking, isPicking);
   StartRoutine(OnPick_Wait());
@@ -351,6 +392,7 @@ void MonsterManager::SetThrowUi() {
 
 void MonsterManager::OnThrow_Object(bool isThrowing) {
   UiManager::IsPick = false;
+  LiftView(false);
   PlaySound(SoundNameManager::ThrowItem);
   SetAnimBool(AnimParamManager::IsThrowing, isThrowing);
   StartRoutine(Throw_Wait());

@@ -21,8 +21,10 @@
 // each writes only its own values and the last write wins.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/fields.h"
@@ -124,6 +126,8 @@ class MonsterManager : public StrikingForm, public MonsterActions {
   engine::Routine CameraShakeDisable(float _waitTime,
                                      engine::Handle<CameraShakeManager> _cameraShakeManager);
 
+  // The super jump's routine. The jump's view is the monster's own view pulled back and up;
+  // once landed the ordinary jump's timer and height come back, and a second later the view.
   engine::Routine SuperJumpWait(bool _isSuperJump);
   // Writes the free and strafe speeds of the controller and the animator's playback speed.
   void SetupFastMoveValues(float _walkSpeed, float _runSpeed, float _sprintSpeed, float _animSpeed);
@@ -153,9 +157,17 @@ class MonsterManager : public StrikingForm, public MonsterActions {
   void SetAnimBool(const char* name, bool value);
   void SetAnimLayerWeight(int layer, float weight);
   void SetCameraView(float distance, float height);
+  // Raises the view for a load over the head (kHoldCameraLift), or lowers it again.
+  void LiftView(bool holding);
   void WarnMissing(const std::string& what);
 
   std::set<std::string> warned_;
+  // Super jumps under way, and what the first of them changed: the controller's jump timer and
+  // height, the camera's distance and height.
+  int superJumps_ = 0;
+  bool viewLifted_ = false;
+  std::optional<std::pair<float, float>> ordinaryJump_;
+  std::optional<std::pair<float, float>> restView_;
 };
 
 }  // namespace game

@@ -84,6 +84,21 @@ void PlayerManager::ChangePlayer() {
   currentPlayerType = static_cast<PlayerType>(playerIndex);
   if (engine::Object* follower = Follower()) follower->SetParent(hero, true);
   anim = hero->GetComponent<engine::Animator>();
+  // The starting form sees the level through its own camera entry from the first frame, not the
+  // follow camera's built-in view until the first switch.
+  if (const CameraSettings* entry = CameraEntry(playerIndex)) {
+    if (auto* camera = Camera()) {
+      camera->defaultDistance = entry->distance;
+      camera->height = entry->height;
+      camera->currentDistance = entry->distance;
+    }
+  }
+}
+
+const PlayerManager::CameraSettings* PlayerManager::CameraEntry(int index) const {
+  const FormRow& row = kFormRows[std::clamp(index, 0, kPlayerTypeCount - 1)];
+  if (row.cameraEntry >= static_cast<int>(cameraSettings.size())) return nullptr;
+  return &cameraSettings[static_cast<std::size_t>(row.cameraEntry)];
 }
 
 void PlayerManager::DisablePlayer() {
@@ -148,13 +163,14 @@ void PlayerManager::SwitchPlayerModel(int currentIndex) {
   hero->GetTransform().SetEulerAngles(playerRotation);
   hero->SetActive(true);
   currentPlayerType = static_cast<PlayerType>(playerIndex);
+  // A rope asked for in the old form is not the new form's to answer (nor the rope hero's later).
+  UiManager::IsRopeCreating = false;
   const FormRow& row = kFormRows[std::clamp(playerIndex, 0, kPlayerTypeCount - 1)];
   if (FormHud* hud = Hud()) {
     hud->SetPlayerUi(row.clown, row.rope, row.robot, row.monster, row.punchKick);
   }
-  if (row.cameraEntry < static_cast<int>(cameraSettings.size())) {
-    const CameraSettings& entry = cameraSettings[static_cast<std::size_t>(row.cameraEntry)];
-    StartRoutine(SetUpCamera(entry.distance, entry.height));
+  if (const CameraSettings* entry = CameraEntry(playerIndex)) {
+    StartRoutine(SetUpCamera(entry->distance, entry->height));
   }
   anim = hero->GetComponent<engine::Animator>();
 }

@@ -88,6 +88,8 @@ class PlayerManager : public engine::Component {
   engine::Object* Player(int index);
   engine::Object* Follower();
   packages::ThirdPersonCamera* Camera();
+  // The camera entry of form `index` (by the form table), or null when the roster has none.
+  const CameraSettings* CameraEntry(int index) const;
   FormHud* Hud();
 
  private:

@@ -13,13 +13,14 @@ namespace game {
 void PunchKickManager::Fields(engine::FieldVisitor& fields) {
   fields.Field("damageAmount", damageAmount);
   fields.Field("audioManager", audioManager);
+  fields.Field("hitSound", hitSound);
 }
 
 void PunchKickManager::OnCollisionBegin(const engine::Collision& collision) {
   engine::Object& object = collision.collider.GetObject();
-  if (!object.CompareTag(TagManager::Enemy)) return;
-  PlayHeroSound(*this, audioManager, ComponentNames::PunchSound);
-  if (auto* fsm = object.GetComponent<HitTarget>()) fsm->GetHit(damageAmount);
+  if (!object.CompareTag(TagManager::Enemy) || !StrikesEnemy(object)) return;
+  PlayHeroSound(*this, audioManager, hitSound.c_str());
+  if (auto* fsm = LiveHitTarget(object)) fsm->GetHit(damageAmount, GetTransform().Position());
 }
 
 }  // namespace game

@@ -65,7 +65,8 @@ int GameController::ChooseLevel() const {
 void GameController::OnCreate() {
   enemiesKilled = 0;
   _currentLevel = ChooseLevel();
-  if (!ValidLevelIndex(_currentLevel - 1)) {
+  // Compared before subtracting: a stored level may be any int, INT_MIN included.
+  if (_currentLevel < 1 || !ValidLevelIndex(_currentLevel - 1)) {
     ReturnToStartup(Log::Join("the level chosen (", _currentLevel, ") has no record in ", dataFile_,
                               " /levelsSetting (levels 1 to ", levelsSetting.size(), "; check \"",
                               SettingsKeys::MISSION, "\" and its level key)"));

@@ -95,6 +95,7 @@ void EnemyFSM::StartInit() {
   anim = GetComponent<engine::Animator>();
   agent = GetComponent<engine::NavAgent>();
   alive = true;
+  startHealth_ = fsmSettings.totalHealth;
   if (fsmSettings.IsChangeRadius) {
     if (engine::Object* holder = fsmSettings.sphereCollider.Get()) {
       if (auto* sphere = holder->GetComponent<engine::SphereCollider>()) {
@@ -174,7 +175,8 @@ void EnemyFSM::Patrol() {
   const engine::Vec3 point = points[index].position;
   const float d = CalculateDistance(GetTransform().Position(), point);
   if (d > fsmSettings.switchPointDistance) {
-    if (a != nullptr) a->SetDestination(point);
+    // Asked only when the point changes: the next way point, or back from a chase.
+    if (a != nullptr && !a->IsHeadingFor(point)) a->SetDestination(point);
   } else {
     ++fsmSettings.wayPointInd;
     if (fsmSettings.wayPointInd >= static_cast<int>(points.size())) fsmSettings.wayPointInd = 0;
@@ -253,6 +255,7 @@ void EnemyFSM::JumpAttack() {
 
 void EnemyFSM::Die() {
   alive = false;
+  dead_ = true;
   // A blow cut short by death never reaches its disabling event: a corpse must not keep hurting.
   Limbs().SetAll(false);
   if (engine::NavAgent* a = agent.Get()) a->SetStopped(true);

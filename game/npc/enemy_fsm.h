@@ -26,6 +26,7 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "game/core/anim_param_manager.h"
+#include "game/core/combat_target.h"
 #include "game/core/component_names.h"
 #include "game/core/enemy_type.h"
 #include "game/core/hit_target.h"
@@ -44,7 +45,10 @@ class SphereCollider;
 
 namespace game {
 
-class EnemyFSM : public engine::Component, public EnemySpawnSetup, public HitTarget {
+class EnemyFSM : public engine::Component,
+                 public EnemySpawnSetup,
+                 public HitTarget,
+                 public CombatTarget {
  public:
   // The animator layer of the attack clips (layer 0 is locomotion).
   static constexpr int kUpperBodyLayer = 1;
@@ -150,10 +154,24 @@ class EnemyFSM : public engine::Component, public EnemySpawnSetup, public HitTar
   void OnCheckForPlayerOrEnemy(engine::Object& _gameObject);
 
   // Damage from hero hits, explosions and bullets. Works on a dead enemy too (effects and
-  // reactions) without a second kill.
+  // reactions) without a second kill. A blow on a living enemy also lights its figure up, makes
+  // it reel back from `from` (the fist, the bullet, the blast's centre) by a distance that grows
+  // with the damage (a killing blow throws the body back for real), plays its grunt or its death
+  // and is reported to the scene's HitObserver. Without `from` the blow comes from the player.
   void GetHit(float _damage) override;
+  // False once the enemy's Die step has run.
+  bool TakesHits() const override;
+  void GetHit(float _damage, const engine::Vec3& from) override;
+  // Metres a blow of `damage` pushes an enemy back; a killing blow twice as far.
+  static float KnockBackDistance(float damage, bool killing);
+
+  // What the player's side reads of this enemy.
+  bool IsTargetAlive() const override;
+  float HealthFraction() const override;
+  engine::Vec3 TargetPosition() const override;
+  float TargetHeight() const override;
+  bool IsFighting() const override;
   void OnGetHitEffect();
-  engine::Routine OnGetHitEffectWait(engine::Handle<engine::Object> _temp);
 
   void OnRightHandEnable();
   void OnRightHandDisable();
@@ -180,8 +198,14 @@ class EnemyFSM : public engine::Component, public EnemySpawnSetup, public HitTar
   engine::Object* ShowEffect(const std::string& templateName, const engine::Vec3& position,
                              const engine::Quat& rotation, float lifetime);
 
+  // Slides the enemy `distance` metres along `direction` over a short moment, on its mesh.
+  engine::Routine KnockBack(engine::Vec3 direction, float distance);
+  void Flash(bool killing);
+
   engine::Handle<engine::Component> _gameController;
   bool isFirstJump = false;
+  bool dead_ = false;         // the Die step has run: no more hits
+  float startHealth_ = 0.0f;  // totalHealth when the state machine started
 };
 
 }  // namespace game

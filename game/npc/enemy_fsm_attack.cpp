@@ -1,5 +1,6 @@
 // The enemy's fighting: the attack animation of its type, the jump attack with its blast and
 // effects, the flexing punch, the limb collider switches, taking hits and the hit effect.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/animation/animator.h"
@@ -9,7 +10,11 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
+#include "engine/render/figure_renderer.h"
+#include "game/core/hit_observer.h"
+#include "game/core/sound_name_manager.h"
 #include "game/core/tag_manager.h"
+#include "game/heroes/hero_sound.h"
 #include "game/npc/enemy_fsm.h"
 
 namespace game {
@@ -22,6 +27,12 @@ constexpr float kJumpEffectLifetime = 2.0f;
 constexpr float kFlexingPunchEffectLifetime = 2.0f;
 constexpr float kHitEffectLifetime = 1.5f;
 constexpr float kBlastVictimLifetime = 5.0f;
+// A blow of 50 pushes an enemy back this far (m); no blow further than kKnockBackMax.
+constexpr float kKnockBackPer50 = 0.45f;
+constexpr float kKnockBackMax = 1.2f;
+constexpr int kKnockBackFrames = 8;
+constexpr float kFlashSeconds = 0.18f;  // a struck figure's light fades over this
+constexpr float kRecoilSeconds = 0.3f;  // a struck figure reels back and returns in this
 // The floor crack lies flat, just above the ground so it does not flicker into it.
 constexpr float kFloorCrackLift = 0.04f;
 
@@ -137,7 +148,48 @@ void EnemyFSM::OnCheckForPlayerOrEnemy(engine::Object& _gameObject) {
   }
 }
 
+bool EnemyFSM::TakesHits() const {
+  return !dead_;
+}
+
 void EnemyFSM::GetHit(float _damage) {
+  engine::Vec3 from = GetTransform().Position() + GetTransform().Forward();
+  if (engine::Object* player = fsmSettings.target.Get()) {
+    from = player->GetTransform().Position();
+  } else if (engine::Object* tagged = GetWorld().FindWithTag(TagManager::Player)) {
+    from = tagged->GetTransform().Position();
+  }
+  GetHit(_damage, from);
+}
+
+float EnemyFSM::KnockBackDistance(float damage, bool killing) {
+  const float metres = std::clamp(damage / 50.0f * kKnockBackPer50, 0.1f, kKnockBackMax);
+  return killing ? metres * 2.0f : metres;
+}
+
+void EnemyFSM::GetHit(float _damage, const engine::Vec3& from) {
+  // A dead body takes no more hits: no damage, reaction, effect or second death.
+  if (dead_) return;
+  const bool wasAlive = alive && fsmSettings.totalHealth > 0.0f && state != State::Die;
+  if (wasAlive) {
+    const bool killing = fsmSettings.totalHealth - _damage <= 0.0f;
+    PlaySceneSound(*this, killing ? SoundNameManager::EnemyDie : SoundNameManager::EnemyHit);
+    Flash(killing);
+    engine::Vec3 away = GetTransform().Position() - from;
+    away.y = 0.0f;
+    if (engine::Length(away) > 1e-3f) {
+      away = engine::Normalized(away);
+      const float metres = KnockBackDistance(_damage, killing);
+      if (killing) {
+        // The body is thrown back for real: it fights no more.
+        StartRoutine(KnockBack(away, metres));
+      } else if (auto* figure = GetObject().GetComponentInChildren<engine::FigureRenderer>()) {
+        // A living enemy reels back and comes again, where it stood: moving it would leave it
+        // out of the reach of both its own blows and the hero's.
+        figure->Recoil(away * metres, kRecoilSeconds);
+      }
+    }
+  }
   fsmSettings.totalHealth -= _damage;
   if (engine::Collider* bat = ColliderOf(fsmSettings.batCollider)) bat->SetEnabled(false);
   OnGetHitEffect();
@@ -147,6 +199,62 @@ void EnemyFSM::GetHit(float _damage) {
     animator->SetTrigger(fsmSettings.IsHit);
   }
   if (fsmSettings.totalHealth <= 0.0f) state = State::Die;
+  if (!wasAlive) return;
+  if (auto* observer = GetWorld().FindComponent<HitObserver>()) {
+    HitReport hit;
+    hit.target = &GetObject();
+    hit.damage = _damage;
+    hit.healthFraction = HealthFraction();
+    hit.killed = fsmSettings.totalHealth <= 0.0f;
+    hit.at = GetTransform().Position() + engine::kUp * (TargetHeight() * 0.6f);
+    hit.figureHeight = TargetHeight();
+    observer->OnHit(hit);
+  }
+}
+
+void EnemyFSM::Flash(bool killing) {
+  if (auto* figure = GetObject().GetComponentInChildren<engine::FigureRenderer>()) {
+    figure->Flash(killing ? engine::Vec3(1.0f, 0.35f, 0.2f) : engine::Vec3(1.0f),
+                  killing ? 0.9f : 0.75f, kFlashSeconds);
+  }
+}
+
+engine::Routine EnemyFSM::KnockBack(engine::Vec3 direction, float distance) {
+  // Most of the way at once, then easing out: a shove, not a glide.
+  float left = distance;
+  for (int step = 0; step < kKnockBackFrames && left > 1e-3f; ++step) {
+    const float move = left * 0.45f;
+    left -= move;
+    const engine::Vec3 to = GetTransform().Position() + direction * move;
+    engine::NavAgent* a = agent.Get();
+    if (a == nullptr || !a->IsActiveAndEnabled() || !a->Warp(to)) GetTransform().SetPosition(to);
+    co_await engine::NextFrame();
+  }
+}
+
+bool EnemyFSM::IsTargetAlive() const {
+  return alive && state != State::Die && fsmSettings.totalHealth > 0.0f;
+}
+
+float EnemyFSM::HealthFraction() const {
+  const float start = startHealth_ > 0.0f ? startHealth_ : 100.0f;
+  return std::clamp(fsmSettings.totalHealth / start, 0.0f, 1.0f);
+}
+
+engine::Vec3 EnemyFSM::TargetPosition() const {
+  return GetTransform().Position();
+}
+
+float EnemyFSM::TargetHeight() const {
+  if (auto* figure = GetObject().GetComponentInChildren<engine::FigureRenderer>()) {
+    return figure->style.height;
+  }
+  return 1.8f;
+}
+
+bool EnemyFSM::IsFighting() const {
+  return IsTargetAlive() &&
+         (state == State::CHASE || state == State::ATTACK || state == State::JUMPATTACK);
 }
 
 void EnemyFSM::OnGetHitEffect() {
@@ -155,16 +263,9 @@ void EnemyFSM::OnGetHitEffect() {
   engine::Object* place = explosionSettings.hitEffectSP.Get();
   const engine::Vec3 at =
       place != nullptr ? place->GetTransform().Position() : GetTransform().Position();
-  // The effect's removal is the wait routine's, not a timed destruction.
-  if (engine::Object* effect =
-          ShowEffect(explosionSettings.hitEffects.front(), at, engine::kIdentity, 0.0f)) {
-    StartRoutine(OnGetHitEffectWait(effect));
-  }
-}
-
-engine::Routine EnemyFSM::OnGetHitEffectWait(engine::Handle<engine::Object> _temp) {
-  co_await engine::Wait(kHitEffectLifetime);
-  if (engine::Object* effect = _temp.Get()) GetWorld().Destroy(*effect);
+  // The world removes the effect: a wait of this body's own would die with the body, and an
+  // effect started in its last moments would then stay for good.
+  ShowEffect(explosionSettings.hitEffects.front(), at, engine::kIdentity, kHitEffectLifetime);
 }
 
 engine::Object* EnemyFSM::ShowEffect(const std::string& templateName, const engine::Vec3& position,

@@ -10,12 +10,14 @@
 #include "game/core/object_refs.h"
 #include "game/core/tag_manager.h"
 #include "game/core/traffic_release.h"
+#include "game/heroes/hero_sound.h"
 #include "game/npc/car_fsm.h"
 #include "game/npc/weapon_layers.h"
 
 namespace game {
 
 void ExplosionManager::Fields(engine::FieldVisitor& f) {
+  f.Field("blastSound", blastSound);
   f.Field("attackCenter", attackCenter);
   f.Field("attackRange", attackRange);
   f.Field("attackLayer", attackLayerNames);
@@ -24,6 +26,7 @@ void ExplosionManager::Fields(engine::FieldVisitor& f) {
 
 void ExplosionManager::OnStart() {
   attackLayer |= LayerMaskFromNames(*this, attackLayerNames, "attackLayer");
+  if (!blastSound.empty()) PlaySceneSound(*this, blastSound.c_str());
   engine::Object* center = ResolveObjectRef(*this, attackCenter);
   Attack((center != nullptr ? *center : GetObject()).GetTransform(), attackRange, attackLayer,
          explosionPower);
@@ -47,7 +50,7 @@ void ExplosionManager::Attack(const engine::Transform& _attackCenter, float _att
     if (object.CompareTag(TagManager::Enemy)) {
       engine::Log::Info("Down Enemy Health...");
       // Melee enemies and guards alike.
-      if (auto* enemy = object.GetComponent<HitTarget>()) enemy->GetHit(kBlastDamage);
+      if (auto* enemy = object.GetComponent<HitTarget>()) enemy->GetHit(kBlastDamage, center);
     } else if (object.CompareTag(TagManager::Car)) {
       if (object.GetComponent<engine::NavAgent>() != nullptr) {
         // A traffic car without its state machine is not one the blast knows: left alone.

@@ -11,9 +11,9 @@
 //   - anything else only starts falling.
 // Nothing is destroyed by the blast.
 //
-// Creators may overwrite `attackRange` (the hammer sets 4, through SetAttackRange) right after
-// creating the object: the blast reads its fields at OnStart, which comes after the creator's
-// calls.
+// Creators may overwrite `attackRange` (the hammer sets 4, through SetAttackRange) and
+// `blastSound` (the hammer plays its own, through SetBlastSound) right after creating the object:
+// the blast reads its fields at OnStart, which comes after the creator's calls.
 #pragma once
 
 #include <string>
@@ -45,13 +45,15 @@ class ExplosionManager : public engine::Component, public BlastArea {
   // into this mask at OnStart.
   engine::LayerMask attackLayer = 0;
   std::vector<std::string> attackLayerNames;
-  float explosionPower = 0.0f;  // velocity change given to cars, units per second
+  float explosionPower = 0.0f;       // velocity change given to cars, units per second
+  std::string blastSound = "Blast";  // played at the blast; empty: silent
 
   void Fields(engine::FieldVisitor& fields) override;
   // Runs the blast with the fields above, then schedules this object's removal.
   void OnStart() override;
   // Sets attackRange (the hammer's blast, as a BlastArea).
   void SetAttackRange(float range) override { attackRange = range; }
+  void SetBlastSound(const char* name) override { blastSound = name; }
 
   // The blast around `_attackCenter`'s position. Any phase but contact delivery's middle is fine;
   // it creates and destroys nothing.

@@ -9,20 +9,21 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 #include "game/core/anim_param_manager.h"
-#include "game/core/component_names.h"
 #include "game/core/object_refs.h"
+#include "game/core/sound_name_manager.h"
 #include "game/core/tag_manager.h"
 #include "game/core/ui_manager.h"
+#include "game/heroes/hero_sound.h"
 #include "game/rope_flight/flying_manager.h"
 
 namespace game {
 
 namespace {
 
-bool IsLandingGround(const engine::Object& object) {
-  return object.CompareTag(TagManager::Floor) || object.CompareTag(TagManager::Roof) ||
-         object.CompareTag(ComponentNames::RoadTag) || object.CompareTag(TagManager::Car);
-}
+// Sinking this much slower than kSinkSpeed for kRestSeconds means the robot rests on something:
+// the edge of a roof, a prop its ground ray passes beside.
+constexpr float kRestStep = 0.1f;
+constexpr double kRestSeconds = 0.3;
 
 // The component on the object `ref` names (this object when the reference is empty), warning
 // once through `warned` when there is none.
@@ -74,6 +75,7 @@ void RobotManager::OnFlyingDown() {
   SetFlying(true);
   SetPos();
   isNormalFly = true;
+  if (!isNormalFlying) PlaySound(SoundNameManager::Flying);  // the thrusters, until landing
   isNormalFlying = true;
   UiManager::IsFly = true;
   if (FlyingManager* flight = Flight()) flight->OnStartFlyState_Activated();
@@ -99,11 +101,13 @@ engine::Routine RobotManager::SetPosWait() {
 }
 
 void RobotManager::OnNormalFlyLand() {
+  restTracked_ = false;
   SetFlying(false);
   isFirstFly = false;
   isNormalFly = false;
   isNormalFlying = false;
   UiManager::IsFly = false;
+  PlaySceneSound(*this, SoundNameManager::Flying, true);
   if (FlyingManager* flight = Flight()) flight->OnLanding_Activated();
 }
 
@@ -134,7 +138,19 @@ bool RobotManager::GroundBelow() {
   }
   engine::Object& ground = hit->collider->GetObject();
   hitInfo = GroundHit{hit->point, hit->normal, hit->distance, &ground};
-  return IsLandingGround(ground);
+  // Whatever the robot comes down on bears it: a floor, a roof, a car, a concrete block.
+  return !hit->collider->IsTrigger();
+}
+
+bool RobotManager::Resting() {
+  const float y = GetTransform().Position().y;
+  const double now = GetWorld().GetTime().GameTime();
+  if (!restTracked_ || y < restY_ - kRestStep) {
+    restTracked_ = true;
+    restY_ = y;
+    restSince_ = now;
+  }
+  return now - restSince_ > kRestSeconds;
 }
 
 void RobotManager::OnPhysicsStep() {
@@ -156,7 +172,9 @@ void RobotManager::OnPhysicsStep() {
     MoveBy(engine::kUp * kClimbSpeed);
   } else if (isNormalFlying && isUpBeforeFly) {
     MoveBy(-engine::kUp * kSinkSpeed);
-    if (GroundBelow()) OnNormalFlyLand();
+    if (GroundBelow() || Resting()) OnNormalFlyLand();
+  } else {
+    restTracked_ = false;
   }
 }
 

@@ -11,7 +11,9 @@
 // - while a flight runs, before the first second after take-off is over and farther than 0.5 from
 //   `upPos` (3 above the take-off point): +4, the take-off boost;
 // - then, button held: +2.5; else, one second after take-off: -4 and the ground ray (0.4 down
-//   from the robot's position), which ends the flight on "Floor", "Roof", "Road" or "Car".
+//   from the robot's position), which ends the flight on anything solid it meets (a floor, a
+//   roof, a car, a prop); a sink that stops going down for 0.3 s (the robot rests on a rim or
+//   a block's corner the ray passes beside) ends it too.
 // So a tap lifts the robot to about 2.5 above the take-off point, holds it there until one second
 // after take-off and lets it sink; holding climbs without limit. Take-off switches the body's
 // gravity off (no flight step switches it on again; on the ground the controller's downward push
@@ -112,13 +114,19 @@ class RobotManager : public StrikingForm, public RobotActions {
  private:
   // Moves the robot by offset * step, the constant vertical speed `offset` per second.
   void MoveBy(const engine::Vec3& offset);
-  // True when the ground ray below the robot meets a collider tagged as ground to land on.
+  // True when the ground ray below the robot meets something solid to stand on, whatever its tag.
   bool GroundBelow();
+  // True once the sinking robot has stopped going down for a moment: it stands on something the
+  // ground ray missed (a rim, the corner of a block).
+  bool Resting();
   void SetFlying(bool flying);
 
   bool warnedAnim_ = false;
   bool warnedBody_ = false;
   bool warnedFlight_ = false;
+  bool restTracked_ = false;
+  float restY_ = 0.0f;
+  double restSince_ = 0.0;
 };
 
 }  // namespace game

@@ -92,7 +92,20 @@ void RopeGenerator::SetDestination(const engine::Vec3& destination) {
   temp = destination;
 }
 
+void RopeGenerator::ExpireRequest() {
+  if (!UiManager::IsRopeCreating || RopeManager::IsRopeCreated) {
+    requestAge_ = 0.0f;
+    return;
+  }
+  requestAge_ += GetWorld().GetTime().DeltaTime();
+  if (requestAge_ > kRequestLifetime) {
+    UiManager::IsRopeCreating = false;
+    requestAge_ = 0.0f;
+  }
+}
+
 void RopeGenerator::OnFrame() {
+  ExpireRequest();
   if (PlayerManager::currentPlayerType != PlayerType::RopeHero) return;
   engine::Camera* camera = OwnCamera();
   auto* physics = GetWorld().GetSystem<engine::PhysicsWorld>();

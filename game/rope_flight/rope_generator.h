@@ -4,10 +4,12 @@
 // - a request pending (UiManager::IsRopeCreating), no rope attached and the first hit tagged
 //   "Building": the rope attaches at the hit point (line shown from lineStartPoint to it,
 //   RopeHeroManager::targetPos and targetTransform written, a hitPointObj copy created there,
-//   RopeManager::IsRopeCreated set, the hero's StartFly called). The request stays armed, so once
-//   the flight has ended the next frame whose aim meets a building attaches a new rope unasked;
+//   RopeManager::IsRopeCreated set, the hero's StartFly called). The flight's end spends the
+//   request (RopeHeroManager::EndFly), so every rope needs its own press;
 // - otherwise, with no rope attached or a first hit that is not a building, the request lapses;
-// - a ray that meets nothing leaves the request as it is.
+// - a ray that meets nothing leaves the request as it is, but a request that has found no building
+//   within kRequestLifetime seconds lapses too: a press is answered then or not at all, and never
+//   by a rope nobody asked for when the camera swings onto a building much later.
 // While the line is shown its start follows lineStartPoint every frame (and again in the late
 // step); the anchor never moves.
 #pragma once
@@ -31,7 +33,8 @@ class RopeGenerator : public engine::Component {
  public:
   static constexpr float kAimViewportX = 0.7f;
   static constexpr float kAimViewportY = 0.7f;
-  static constexpr float kAimDistance = 200.0f;  // units
+  static constexpr float kAimDistance = 200.0f;    // units
+  static constexpr float kRequestLifetime = 1.5f;  // seconds a press waits for a building
 
   engine::ObjectRef ropeHeroManager;  // object carrying the RopeHeroManager
   std::string hitPointObj;            // template of the anchor marker; empty: no marker
@@ -66,11 +69,14 @@ class RopeGenerator : public engine::Component {
   engine::Camera* OwnCamera();
   RopeHeroManager* Hero();
   void Warn(bool& warned, const std::string& what);
+  // Lets a request that no rope answered lapse after kRequestLifetime (in any form).
+  void ExpireRequest();
 
   bool warnedCamera_ = false;
   bool warnedHero_ = false;
   bool warnedLine_ = false;
   bool warnedMarker_ = false;
+  float requestAge_ = 0.0f;  // seconds the pending request has waited
 };
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "game/rope_flight/rope_hero_manager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/animation/animator.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -9,9 +12,12 @@
 #include "game/core/anim_param_manager.h"
 #include "game/core/object_refs.h"
 #include "game/core/rope_manager.h"
+#include "game/core/sound_name_manager.h"
 #include "game/core/ui_manager.h"
+#include "game/rope_flight/rope_climb.h"
 #include "game/rope_flight/rope_generator.h"
 #include "game/rope_flight/rope_hero_state_manager.h"
+#include "packages/character/third_person_camera.h"
 
 namespace game {
 
@@ -32,6 +38,17 @@ constexpr engine::Vec3 kRiseOffset{-2.0f, 10.0f, 0.0f};
 constexpr float kMinAlignmentDistance = 1e-4f;
 // A surface normal whose horizontal part is shorter than this gives no way to face it upright.
 constexpr float kMinFacing = 1e-3f;
+// A rise or an approach that has not brought the hero kProgressStep units nearer its goal for
+// kStallSeconds is blocked (a rise target inside a wall, a path into a building): the rise is
+// skipped, the approach ends the flight.
+constexpr float kProgressStep = 0.25f;
+constexpr double kStallSeconds = 0.5;
+// The follow camera's pitch while the rope hero is in play (degrees, negative looks up): the
+// caster's aim, above the screen's centre, then climbs about 20 degrees, so near buildings are hit
+// high up and the rope can be put on a roof's edge instead of a wall's foot far down the street.
+constexpr float kAimPitch = -6.0f;
+// The climbing animation's state, played again while the wall goes on above the hero.
+constexpr const char* kClimbState = "Climb";
 
 }  // namespace
 
@@ -52,6 +69,22 @@ void RopeHeroManager::OnCreate() {
 
 void RopeHeroManager::OnStart() {
   DisableAllLimbs();
+}
+
+void RopeHeroManager::OnEnable() {
+  auto* camera = GetWorld().FindComponent<packages::ThirdPersonCamera>();
+  if (camera == nullptr) return;
+  camera_ = camera;
+  pitchBefore_ = camera->mouseY;
+  camera->mouseY = std::min(camera->mouseY, kAimPitch);
+}
+
+void RopeHeroManager::OnDisable() {
+  // The next form looks where the view looked before the rope hero lifted it.
+  if (packages::ThirdPersonCamera* camera = camera_.Get()) {
+    if (pitchBefore_) camera->mouseY = *pitchBefore_;
+  }
+  pitchBefore_.reset();
 }
 
 engine::Animator* RopeHeroManager::GetAnimator() {
@@ -86,8 +119,16 @@ void RopeHeroManager::SetValues() {
 }
 
 void RopeHeroManager::StartFly() {
-  if (engine::Animator* animator = GetAnimator())
+  // A flight that starts while the last one's climb still runs leaves the climb behind.
+  UiManager::IsClimbing = false;
+  RopeHeroStateManager::currentRopeState = RopeState::Normal;
+  if (engine::Animator* animator = GetAnimator()) {
+    animator->SetBool(AnimParamManager::IsClimbing, false);
     animator->SetBool(AnimParamManager::IsRopeFly, true);
+  }
+  ResetProgress();
+  EndClimbOnto();
+  PlaySound(SoundNameManager::Rope);
   EnableLimb(playerUtility.leftHand, true);
   EnableLimb(playerUtility.rightHand, true);
 }
@@ -98,12 +139,27 @@ void RopeHeroManager::MoveTowards(const engine::Vec3& to, float speed, float dis
   t.SetPosition(engine::Lerp(t.Position(), to, speed * dt / distance));
 }
 
+void RopeHeroManager::ResetProgress() {
+  bestDistance_ = std::numeric_limits<float>::max();
+  progressAt_ = GetWorld().GetTime().GameTime();
+}
+
+bool RopeHeroManager::Stalled(float distance) {
+  const double now = GetWorld().GetTime().GameTime();
+  if (distance < bestDistance_ - kProgressStep) {
+    bestDistance_ = distance;
+    progressAt_ = now;
+  }
+  return now - progressAt_ > kStallSeconds;
+}
+
 void RopeHeroManager::OnFrame() {
+  if (climb_.Active()) ClimbOnto();
   if (!RopeManager::IsRopeCreated) return;
   engine::Transform& t = GetTransform();
   if (isBeforeFly) {
     const float toRiseTarget = engine::Distance(t.Position(), upPos);
-    if (toRiseTarget > kRiseArrival) {
+    if (toRiseTarget > kRiseArrival && !Stalled(toRiseTarget)) {
       MoveTowards(upPos, moveUpSpeed, toRiseTarget);
       if (engine::Object* building = targetTransform.Get()) {
         _direction = engine::Normalized(building->GetTransform().Position() - t.Position());
@@ -114,9 +170,17 @@ void RopeHeroManager::OnFrame() {
     }
     upPos = engine::Vec3(0.0f);
     isBeforeFly = false;
+    ResetProgress();
   }
 
   const float d = engine::Distance(t.Position(), targetPos);
+  // Held back by something the rope passes through or the hero is pressed against: the flight
+  // ends where the hero is, as it would at a wall, instead of hanging there with the rope on.
+  if (Stalled(d)) {
+    SetupPlayerDirection();
+    EndFly();
+    return;
+  }
   // A chained flight starts without the rise that turns the hero to the building, so its stop ray
   // may point anywhere: reaching the anchor ends the flight too, or the hero would hang there with
   // the rope attached for good.
@@ -165,6 +229,8 @@ void RopeHeroManager::SetupPlayerDirection() {
 
 void RopeHeroManager::EndFly() {
   RopeManager::IsRopeCreated = false;
+  // The request the rope answered is spent: the next rope needs a new press.
+  UiManager::IsRopeCreating = false;
   // StartFly made the hands live for the flight; left on they would strike whatever they touch
   // (a dead enemy again and again) until the next punch switched them off.
   EnableLimb(playerUtility.leftHand, false);
@@ -181,9 +247,50 @@ void RopeHeroManager::OnEndFly() {
   }
   UiManager::IsClimbing = true;
   RopeHeroStateManager::currentRopeState = RopeState::Climbing;
+  StartClimbOnto();
+}
+
+bool RopeHeroManager::StartClimbOnto() {
+  auto* physics = GetWorld().GetSystem<engine::PhysicsWorld>();
+  if (physics == nullptr) return false;
+  const auto top = RopeClimb::FindTop(*physics, GetObject());
+  if (!top) return false;
+  climb_.Start(GetTransform().Position(), *top);
+  // The climb places the hero itself; the animation's own lift would carry it past the top.
+  if (engine::Animator* animator = GetAnimator()) {
+    if (!rootMotionBefore_) rootMotionBefore_ = animator->applyRootMotion;
+    animator->applyRootMotion = false;
+  }
+  return true;
+}
+
+void RopeHeroManager::ClimbOnto() {
+  GetTransform().SetPosition(climb_.Step(GetWorld().GetTime().DeltaTime()));
+  if (engine::Body* body = GetBody()) body->SetVelocity(engine::Vec3(0.0f));
+}
+
+void RopeHeroManager::EndClimbOnto() {
+  climb_.Stop();
+  if (!rootMotionBefore_) return;
+  if (engine::Animator* animator = GetAnimator()) animator->applyRootMotion = *rootMotionBefore_;
+  rootMotionBefore_.reset();
+}
+
+bool RopeHeroManager::ClimbOn() {
+  if (RopeHeroStateManager::currentRopeState != RopeState::Climbing || climb_.Active()) {
+    return false;
+  }
+  auto* physics = GetWorld().GetSystem<engine::PhysicsWorld>();
+  if (physics == nullptr) return false;
+  if (!StartClimbOnto() && !RopeClimb::WallAhead(*physics, GetObject())) return false;
+  if (engine::Animator* animator = GetAnimator()) animator->Play(kClimbState);
+  return true;
 }
 
 void RopeHeroManager::OnEndClimb() {
+  // The wall goes on above, or its top has come within reach: the climb goes on.
+  if (ClimbOn()) return;
+  EndClimbOnto();
   if (engine::Animator* animator = GetAnimator()) {
     animator->SetBool(AnimParamManager::IsClimbing, false);
   }

@@ -21,17 +21,24 @@
 // gone (the caster forgets it when its own scene ends).
 #pragma once
 
+#include <optional>
+
 #include "engine/core/fields.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "game/core/hud_form_actions.h"
 #include "game/heroes/striking_form.h"
+#include "game/rope_flight/rope_climb.h"
 #include "game/rope_flight/surface_direction.h"
 
 namespace engine {
 class Animator;
 class Body;
 }  // namespace engine
+
+namespace packages {
+class ThirdPersonCamera;
+}  // namespace packages
 
 namespace game {
 
@@ -59,6 +66,10 @@ class RopeHeroManager : public StrikingForm, public RopeHeroActions {
   void OnCreate() override;
   // Disables the four limb colliders.
   void OnStart() override;
+  // While the rope hero is in play the follow camera looks up to kAimPitch (or higher, if it
+  // already does), so the aim meets buildings high up; leaving gives the view its pitch back.
+  void OnEnable() override;
+  void OnDisable() override;
   // The flight: nothing unless RopeManager::IsRopeCreated (see the file comment).
   void OnFrame() override;
 
@@ -76,7 +87,8 @@ class RopeHeroManager : public StrikingForm, public RopeHeroActions {
   // "ClimbingType" 0), UiManager::IsClimbing set, state Climbing.
   void OnEndFly();
   // The climbing animation's last event, then the state manager every frame in EndClimb:
-  // "IsClimbing" off, UiManager::IsClimbing cleared, state EndClimb, Wait(1) started.
+  // "IsClimbing" off, UiManager::IsClimbing cleared, state EndClimb, Wait(1) started. At the
+  // animation's end a wall still in front keeps the climb going instead (RopeClimb).
   void OnEndClimb();
   // After `_waitTime` seconds of game time the state becomes Normal.
   engine::Routine Wait(float _waitTime);
@@ -110,8 +122,26 @@ class RopeHeroManager : public StrikingForm, public RopeHeroActions {
   // Moves the hero towards `to` by `speed` units per second, never past it; `distance` is the
   // distance to `to` before the move (> 0).
   void MoveTowards(const engine::Vec3& to, float speed, float distance);
+  // Progress of the rise or approach towards its goal: Stalled is true once the hero has not come
+  // kProgressStep nearer for kStallSeconds; ResetProgress starts a new phase.
+  void ResetProgress();
+  bool Stalled(float distance);
+  // The climb onto the wall's top (RopeClimb): started when a top is within reach, stepped every
+  // frame while it runs; the animation's lift stays off until the climbing animation has ended
+  // (or a new flight starts).
+  bool StartClimbOnto();
+  void ClimbOnto();
+  void EndClimbOnto();
+  // At the climbing animation's end: true when the climb goes on (animation played again).
+  bool ClimbOn();
 
   bool warnedGenerator_ = false;
+  RopeClimb climb_;
+  std::optional<bool> rootMotionBefore_;
+  engine::Handle<packages::ThirdPersonCamera> camera_;
+  std::optional<float> pitchBefore_;
+  float bestDistance_ = 0.0f;
+  double progressAt_ = 0.0;
 };
 
 }  // namespace game

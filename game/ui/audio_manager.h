@@ -62,7 +62,7 @@ class AudioManager : public engine::Component, public SoundPlayer {
   // The same as music, gated by "MUSIC_VOL"; unknown name: warning "Music not found...".
   void PlayBG(std::string_view _name);
   // Stops the first entry named `_name`, whatever the switches say. Unknown name: warning.
-  void Stop(std::string_view _name);
+  void Stop(std::string_view _name) override;
 
   // The first entry named `_name` (exact, case-sensitive), or null.
   SoundInfo* Find(std::string_view _name);

@@ -22,12 +22,20 @@
 #include "game/core/sound_name_manager.h"
 #include "game/heroes/human_manager.h"
 #include "game/heroes/player_manager.h"
+#include "game/heroes/strike_aim.h"
+#include "game/mission/game_controller.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/loading_level_manager.h"
+#include "packages/character/third_person_camera.h"
 
 namespace game::ui {
 
 namespace {
+
+// Metres the camera stands back and up from the fallen hero.
+constexpr float kDeathPullBack = 3.0f;
+constexpr float kDeathPullUp = 1.5f;
+constexpr float kDeathLookDown = 20.0f;  // degrees more, to keep the fallen hero in view
 
 std::string TwoDigits(int value) {
   return (value <= 9 ? "0" : "") + std::to_string(value);
@@ -144,6 +152,7 @@ void GameplayHud::OnStart() {
   if (AudioManager* audio = Audio()) {
     audio->Stop(SoundNameManager::MainMenuSound);
     audio->PlayBG(SoundNameManager::GamePlaySound);
+    audio->Play(SoundNameManager::Ambience);
   }
 }
 
@@ -155,14 +164,24 @@ void GameplayHud::OnFrame() {
     }
   }
   if (auto* in = GetWorld().GetSystem<engine::InputSystem>()) {
-    if (in->KeyDown(engine::Key::G)) CreateRope();
+    // The rope key is the rope hero's button: in another form it would arm a rope for later.
+    if (in->KeyDown(engine::Key::G) && PlayerManager::currentPlayerType == PlayerType::RopeHero) {
+      CreateRope();
+    }
     const engine::VirtualControl* stick = in->FindControl(uiManagerproperties.joyStick);
     const bool still =
         stick == nullptr || (stick->Horizontal() == 0.0f && stick->Vertical() == 0.0f);
     SetActive(uiManagerproperties.switchUi, still);
+    // Out of sight (a hidden browser tab, a minimised window) the level waits on the pause panel.
+    if (in->WentHidden() && GetWorld().GetTime().TimeScale() >= 0.1f && IsStart &&
+        !isMissionComplete && IsPlayerAlive) {
+      OnPauseAndResume();
+    }
   } else {
     SetActive(uiManagerproperties.switchUi, true);
   }
+  // Until the player starts the level, the timer shows all the time it will have.
+  if (!IsStart && !isMissionComplete) ShowLevelTime();
   if (!IsStart || isMissionComplete) return;
   if (timeLeft <= 0.0f) {
     SetText(uiManagerproperties.timer, "00:00");
@@ -174,6 +193,16 @@ void GameplayHud::OnFrame() {
   SetText(uiManagerproperties.timer, TimerText(std::max(timeLeft, 0.0f)));
 }
 
+void GameplayHud::ShowLevelTime() {
+  if (!levelController_) levelController_ = GetWorld().FindComponent<GameController>();
+  const GameController* controller = levelController_.Get();
+  if (controller == nullptr) return;
+  const int index = controller->_currentLevel - 1;
+  if (index < 0 || index >= static_cast<int>(controller->levelsSetting.size())) return;
+  SetText(uiManagerproperties.timer,
+          TimerText(controller->levelsSetting[static_cast<std::size_t>(index)].levelTime));
+}
+
 void GameplayHud::OnPlayerDamage(float _damage, engine::Object& player) {
   float& health = uiManagerproperties.playerHealth;
   if (health > 0.0f) {
@@ -181,8 +210,15 @@ void GameplayHud::OnPlayerDamage(float _damage, engine::Object& player) {
   } else {
     health = 0.0f;
   }
+  if (AudioManager* audio = Audio(); audio != nullptr && IsPlayerAlive) {
+    audio->Play(health <= 0.0f ? SoundNameManager::PlayerDie : SoundNameManager::PlayerHurt);
+  }
   if (health <= 0.0f && IsPlayerAlive) {
     IsPlayerAlive = false;
+    // The camera stands back from the fallen hero.
+    if (auto* follow = GetWorld().FindComponent<packages::ThirdPersonCamera>()) {
+      follow->PullBack(kDeathPullBack, kDeathPullUp, kDeathLookDown);
+    }
     if (auto* animator = player.GetComponent<engine::Animator>()) {
       if (animator->LayerCount() > 1) animator->SetLayerWeight(1, 0.0f);
       animator->SetTrigger(AnimParamManager::Die);
@@ -198,6 +234,9 @@ engine::Routine GameplayHud::OnMissionFailedWait() {
 }
 
 void GameplayHud::OnMissionFailed() {
+  if (!isMissionComplete) {
+    if (AudioManager* audio = Audio()) audio->Play(SoundNameManager::LevelFailed);
+  }
   isMissionComplete = true;
   if (engine::Object* panel = Menu(1)) panel->SetActive(true);
   Placement([](AdsPlacement& ads) { ads.OnGameFail(); });
@@ -206,6 +245,7 @@ void GameplayHud::OnMissionFailed() {
 void GameplayHud::OnMissionCompleted() {
   isMissionComplete = true;
   if (!IsPlayerAlive) return;
+  if (AudioManager* audio = Audio()) audio->Play(SoundNameManager::LevelComplete);
   LevelLockUnlockManager::SetLevelUnlock(GetWorld().Settings());
   if (engine::Object* panel = Menu(0)) panel->SetActive(true);
   Placement([](AdsPlacement& ads) { ads.OnGameComplete(); });
@@ -232,8 +272,17 @@ void GameplayHud::Pick_Throw_Ui(bool isPickUi, bool isThrowUi) {
   SetActive(uiManagerproperties.throwUi, isThrowUi);
 }
 
+void GameplayHud::AimStrike() {
+  auto* roster = GetWorld().FindComponent<PlayerManager>();
+  engine::Transform* hero = roster != nullptr ? roster->GetCurrentPlayer() : nullptr;
+  if (hero != nullptr) {
+    StrikeAim::Turn(GetWorld(), *hero, StrikeAim::ReachOf(PlayerManager::currentPlayerType));
+  }
+}
+
 void GameplayHud::OnPunch_Clicked(bool isPunch) {
   if (!IsPlayerAlive || IsFly || RopeManager::IsRopeCreated) return;
+  if (isPunch) AimStrike();
   if (PlayerBase* form = ActiveForm()) {
     form->On_Punch(static_cast<int>(PlayerManager::currentPlayerType), isPunch);
   }
@@ -241,6 +290,7 @@ void GameplayHud::OnPunch_Clicked(bool isPunch) {
 
 void GameplayHud::OnKick_Clicked(bool isKick) {
   if (!IsPlayerAlive || IsFly || RopeManager::IsRopeCreated) return;
+  if (isKick) AimStrike();
   if (PlayerBase* form = ActiveForm()) {
     form->On_Kick(static_cast<int>(PlayerManager::currentPlayerType), isKick);
   }
@@ -248,6 +298,7 @@ void GameplayHud::OnKick_Clicked(bool isKick) {
 
 void GameplayHud::OnJumpAttack(bool isJumpAttack) {
   if (!IsPlayerAlive) return;
+  if (isJumpAttack) AimStrike();
   switch (PlayerManager::currentPlayerType) {
     case PlayerType::Monster:
       if (auto* monster = Form<MonsterActions>(uiManagerproperties.monsterManager)) {

@@ -26,6 +26,7 @@
 namespace game {
 
 class AudioManager;
+class GameController;
 class HumanManager;
 class PlayerBase;
 
@@ -108,6 +109,10 @@ class GameplayHud : public engine::Component,
 
  private:
   engine::Object* Ref(engine::ObjectRef& ref);
+  // Turns the hero toward the enemy its strike is meant for (StrikeAim).
+  void AimStrike();
+  // The timer shows the level's whole time (before the player starts it).
+  void ShowLevelTime();
   void SetActive(engine::ObjectRef& ref, bool active);
   void SetText(engine::ObjectRef& ref, const std::string& text);
   void ShowHealth();
@@ -119,6 +124,7 @@ class GameplayHud : public engine::Component,
   void Placement(Call call);
 
   int backgroundSeen_ = 0;  // AppInfo::BackgroundCount() when last looked at
+  engine::Handle<GameController> levelController_;
 };
 
 }  // namespace ui

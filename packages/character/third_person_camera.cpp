@@ -21,6 +21,13 @@ void ThirdPersonCamera::Fields(engine::FieldVisitor& f) {
   f.Field("yMinLimit", yMinLimit);
   f.Field("yMaxLimit", yMaxLimit);
   f.Field("clipRadius", clipRadius);
+  f.Field("pullInSmooth", pullInSmooth);
+  f.Field("pullOutSmooth", pullOutSmooth);
+  f.Field("minDistance", minDistance);
+  f.Field("openDistanceBonus", openDistanceBonus);
+  f.Field("openHeightBonus", openHeightBonus);
+  f.Field("openProbe", openProbe);
+  f.Field("lookSmooth", lookSmooth);
   f.Field("mouseX", mouseX);
   f.Field("mouseY", mouseY);
 }
@@ -47,21 +54,97 @@ void ThirdPersonCamera::OnLateFrame() {
   Follow(GetWorld().GetTime().DeltaTime());
 }
 
+void ThirdPersonCamera::LookToward(const engine::Vec3& point, float seconds) {
+  lookPoint_ = point;
+  lookLeft_ = std::max(0.0f, seconds);
+}
+
+void ThirdPersonCamera::PullBack(float distance, float up, float pitch) {
+  pullDistance_ = distance;
+  pullHeight_ = up;
+  pullPitch_ = pitch;
+}
+
+float ThirdPersonCamera::FreeDistance(const engine::Vec3& pivot, const engine::Vec3& back,
+                                      const engine::Vec3& side, float wanted, float& middle) const {
+  middle = wanted;
+  auto* physics = GetWorld().GetSystem<engine::PhysicsWorld>();
+  engine::Object* followed = target.Get();
+  if (physics == nullptr || followed == nullptr) return wanted;
+  float nearest = wanted;
+  // Ignore the whole rig the target belongs to: the hero must not push the camera in.
+  const engine::Object& rig = *followed->Root();
+  for (float offset : {0.0f, -1.0f, 1.0f}) {
+    const engine::Vec3 from = pivot + side * (offset * 0.45f);
+    const auto hit = physics->RaycastExcluding(from, back, wanted + clipRadius,
+                                               engine::kDefaultRaycastLayers, rig);
+    if (!hit) continue;
+    const float free = std::max(0.1f, hit->distance - clipRadius);
+    if (offset == 0.0f) middle = free;
+    nearest = std::min(nearest, free);
+  }
+  return nearest;
+}
+
+bool ThirdPersonCamera::OpenAround(const engine::Vec3& pivot, const engine::Vec3& back,
+                                   const engine::Vec3& side) const {
+  auto* physics = GetWorld().GetSystem<engine::PhysicsWorld>();
+  engine::Object* followed = target.Get();
+  if (physics == nullptr || followed == nullptr) return true;
+  const engine::Object& rig = *followed->Root();
+  for (const engine::Vec3& way : {side, -side, back}) {
+    const float reach =
+        way == back ? defaultDistance + openDistanceBonus + openProbe * 0.5f : openProbe;
+    if (physics->RaycastExcluding(pivot, way, reach, engine::kDefaultRaycastLayers, rig)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void ThirdPersonCamera::Follow(float deltaTime) {
   engine::Object* followed = target.Get();
   if (followed == nullptr) return;
-  const engine::Quat rotation = OrbitRotation();
+  const float dt = std::max(deltaTime, 0.0f);
+  auto ease = [dt](float rate) { return 1.0f - std::exp(-rate * dt); };
+  const engine::Vec3 feet = followed->GetTransform().Position();
+  if (lookLeft_ > 0.0f) {
+    engine::Vec3 way = lookPoint_ - feet;
+    way.y = 0.0f;
+    if (engine::Length(way) > 1e-3f) {
+      const float yaw = std::atan2(way.x, way.z) * 180.0f / 3.14159265f;
+      const float turn = std::remainder(yaw - mouseX, 360.0f);
+      mouseX = std::fmod(mouseX + turn * ease(lookSmooth), 360.0f);
+    }
+    lookLeft_ = std::max(0.0f, lookLeft_ - dt);
+  }
+  pulledDistance_ += (pullDistance_ - pulledDistance_) * ease(2.0f);
+  pulledHeight_ += (pullHeight_ - pulledHeight_) * ease(2.0f);
+  pulledPitch_ += (pullPitch_ - pulledPitch_) * ease(2.0f);
+  const engine::Quat rotation =
+      pulledPitch_ != 0.0f
+          ? engine::FromEuler(
+                {std::clamp(mouseY + pulledPitch_, yMinLimit, yMaxLimit), mouseX, 0.0f})
+          : OrbitRotation();
   const engine::Vec3 back = -(rotation * engine::kForward);
-  const engine::Vec3 pivot = followed->GetTransform().Position() + engine::kUp * height +
-                             rotation * engine::kRight * rightOffset;
-  currentDistance += (defaultDistance - currentDistance) *
-                     (1.0f - std::exp(-distanceSmooth * std::max(deltaTime, 0.0f)));
-  float distance = currentDistance;
-  if (auto* physics = GetWorld().GetSystem<engine::PhysicsWorld>()) {
-    // Ignore the whole rig the target belongs to: the hero must not push the camera in.
-    const auto hit = physics->RaycastExcluding(pivot, back, distance + clipRadius,
-                                               engine::kDefaultRaycastLayers, *followed->Root());
-    if (hit) distance = std::max(0.1f, hit->distance - clipRadius);
+  const engine::Vec3 side = rotation * engine::kRight;
+  engine::Vec3 pivot =
+      feet + engine::kUp * (height + open_ * openHeightBonus + pulledHeight_) + side * rightOffset;
+  if (openDistanceBonus > 0.0f || openHeightBonus > 0.0f) {
+    open_ += ((OpenAround(pivot, back, side) ? 1.0f : 0.0f) - open_) * ease(1.5f);
+  }
+  currentDistance += (defaultDistance - currentDistance) * ease(distanceSmooth);
+  const float wanted = currentDistance + open_ * openDistanceBonus + pulledDistance_;
+  float middle = wanted;
+  const float free = FreeDistance(pivot, back, side, wanted, middle);
+  if (wallDistance_ < 0.0f) wallDistance_ = free;
+  wallDistance_ +=
+      (free - wallDistance_) * ease(free < wallDistance_ ? pullInSmooth : pullOutSmooth);
+  // Eased, but never behind the wall the middle ray found: the target stays in view.
+  float distance = std::min(wallDistance_, middle);
+  if (distance < minDistance && wanted > minDistance) {
+    // Too close to the body: go up over it instead, looking down a little more.
+    pivot += engine::kUp * ((minDistance - distance) * 0.8f);
   }
   GetTransform().SetPositionAndRotation(pivot + back * distance, rotation);
 }

@@ -6,6 +6,18 @@
 //
 // Any component may write defaultDistance and height at any time; the camera eases towards a
 // new distance at `distanceSmooth` per second.
+//
+// Walls: besides the ray from the point to the camera, two rays a little to either side feel a
+// wall coming, and the camera eases in front of it at `pullInSmooth` per second (out again at
+// `pullOutSmooth`) instead of jumping; the middle ray still holds it in front of the wall, so
+// the target stays in view. Closer than `minDistance` the camera rises instead of closing in, so
+// it never ends up inside the target's body.
+//
+// Open streets: where nothing stands within `openProbe` metres to the sides and behind, the
+// camera sits `openDistanceBonus` further and `openHeightBonus` higher, eased over a second or so.
+//
+// A game may turn the view for a moment toward a point (LookToward, a fight starting) and pull
+// the camera back and up (PullBack, the hero's death).
 #pragma once
 
 #include "engine/core/component.h"
@@ -25,7 +37,14 @@ class ThirdPersonCamera : public engine::Component {
   float yMouseSensitivity = 3.0f;
   float yMinLimit = -40.0f;  // degrees of pitch, negative looks up
   float yMaxLimit = 80.0f;
-  float clipRadius = 0.2f;  // m kept between the camera and what it would clip into
+  float clipRadius = 0.2f;         // m kept between the camera and what it would clip into
+  float pullInSmooth = 14.0f;      // 1/s: easing in front of a wall
+  float pullOutSmooth = 2.5f;      // 1/s: easing back out once it is gone
+  float minDistance = 1.1f;        // m: closer than this the camera rises instead
+  float openDistanceBonus = 0.0f;  // m further in open streets
+  float openHeightBonus = 0.0f;    // m higher in open streets
+  float openProbe = 4.0f;          // m felt to the sides and behind for walls
+  float lookSmooth = 5.0f;         // 1/s: how fast LookToward turns the view
 
   // Orbit angles in degrees: yaw about the world up, pitch down from the horizontal.
   float mouseX = 0.0f;
@@ -41,8 +60,31 @@ class ThirdPersonCamera : public engine::Component {
   void SetMainTarget(engine::Object& newTarget);
   // The rotation the camera looks along (yaw and pitch of the orbit).
   engine::Quat OrbitRotation() const;
-  // Places the camera at once (no smoothing); called by OnLateFrame after easing the distance.
+  // Places the camera; called by OnLateFrame with the frame time.
   void Follow(float deltaTime);
+
+  // Turns the orbit's yaw toward `point` for `seconds` of game time (eased), then leaves the
+  // view where it ended. A new call replaces one in progress.
+  void LookToward(const engine::Vec3& point, float seconds);
+  bool Looking() const { return lookLeft_ > 0.0f; }
+  // Adds `distance` and `up` metres (eased) and looks down `pitch` degrees more, until called
+  // again with zeros.
+  void PullBack(float distance, float up, float pitch = 0.0f);
+
+ private:
+  // The free distance behind the pivot along `back` (the nearest of the middle and side rays),
+  // or `wanted` when nothing is in the way; `middle` gets the middle ray's alone.
+  float FreeDistance(const engine::Vec3& pivot, const engine::Vec3& back, const engine::Vec3& side,
+                     float wanted, float& middle) const;
+  bool OpenAround(const engine::Vec3& pivot, const engine::Vec3& back,
+                  const engine::Vec3& side) const;
+
+  float wallDistance_ = -1.0f;  // eased wall limit; < 0: none yet
+  float open_ = 0.0f;           // 0..1, eased: how open the street around is
+  engine::Vec3 lookPoint_{0.0f};
+  float lookLeft_ = 0.0f;
+  float pullDistance_ = 0.0f, pullHeight_ = 0.0f, pullPitch_ = 0.0f;        // wanted by PullBack
+  float pulledDistance_ = 0.0f, pulledHeight_ = 0.0f, pulledPitch_ = 0.0f;  // eased
 };
 
 }  // namespace packages

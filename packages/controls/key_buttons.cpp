@@ -58,7 +58,8 @@ void KeyButtons::OnCreate() {
       for (const KeyButton& b : bindings) {
         std::string keys = b.key;
         if (!b.pad.empty()) keys += (keys.empty() ? "" : " / ") + std::string("pad ") + b.pad;
-        lines += keys + "  " + b.button + "\n";
+        const std::string line = keys + "  " + (b.label.empty() ? b.button : b.label) + "\n";
+        if (lines.find(line) == std::string::npos) lines += line;
       }
       text->text = lines;
     }

@@ -5,10 +5,13 @@
 // panel: UiSystem::Reachable), so one gamepad button serves each form's own button of that place.
 // While the UI has a focus (a UiNavigator is moving through a panel), the gamepad's South, East and
 // D-pad belong to the navigation and their bindings rest. The legend key shows or hides a text
-// listing the bindings.
+// listing the bindings by their labels, the words a player knows them by ("Punch", "Human
+// form"); a binding without a label shows its button's name. Bindings with the same keys and
+// label share one line.
 //
 // Data: { "type": "KeyButtons", "legendKey": "F1", "legend": "Legend",
-//         "bindings": [ { "key": "J", "pad": "West", "button": "OnPunch_Clicked" }, ... ] }
+//         "bindings": [ { "key": "J", "pad": "West", "button": "OnPunch_Clicked",
+//                         "label": "Punch" }, ... ] }
 // where "key" is a key name (key.h) and "pad" a gamepad button name (gamepad.h); either may be
 // left out.
 #pragma once
@@ -26,10 +29,12 @@ struct KeyButton {
   std::string key;     // a key name: "J", "Space", "Escape", "1"; empty: none
   std::string pad;     // a gamepad button name: "West", "Start", "DPadUp"; empty: none
   std::string button;  // the button's object name
+  std::string label;   // what the legend calls it; empty: the button's name
   void Fields(engine::FieldVisitor& f) {
     f.Field("key", key);
     f.Field("pad", pad);
     f.Field("button", button);
+    f.Field("label", label);
   }
 };
 

@@ -1,6 +1,7 @@
 // Every level played through the binary: a player of average skill (the autoplay) wins it within
-// its time, and a player who does nothing is found by an enemy and loses. Each run gets a few
-// seconds more than the level's time for loading, the intro and the message.
+// its time, a new player who walks straight at the nearest enemy (no routes) wins every level of
+// the first mission, and a player who does nothing is found by an enemy and loses. Each run gets
+// a few seconds more than the level's time for loading, the intro and the message.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,10 @@ std::string Name(const testing::TestParamInfo<Level>& info) {
   return "Level" + std::to_string(info.param.level);
 }
 
-nlohmann::json Play(const TempDir& dir, const Level& l, bool autoplay, int seconds) {
+// Who plays: nobody, the autoplay, or the new player.
+enum class Player { None, Autoplay, Human };
+
+nlohmann::json Play(const TempDir& dir, const Level& l, Player player, int seconds) {
   std::vector<std::string> args{"--headless",
                                 "--settings-dir",
                                 dir / "settings",
@@ -43,7 +47,8 @@ nlohmann::json Play(const TempDir& dir, const Level& l, bool autoplay, int secon
                                 std::to_string(l.level),
                                 "--seconds",
                                 std::to_string(seconds)};
-  if (autoplay) args.push_back("--autoplay");
+  if (player == Player::Autoplay) args.push_back("--autoplay");
+  if (player == Player::Human) args.push_back("--human-player");
   const auto r = RunFormshift(args, dir);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   return nlohmann::json::parse(test::ReadFile(dir / "r.json"));
@@ -57,17 +62,34 @@ bool Won(const nlohmann::json& r) {
   return r["panels"]["complete"] == true;
 }
 
+std::string Outcome(const nlohmann::json& r) {
+  return "kills " + r["mission"]["kills"].dump() + " of " + r["mission"]["total_kill"].dump() +
+         ", timer " + r["mission"]["timer_text"].dump() + ", failed " +
+         r["panels"]["failed"].dump() + ", player alive " + r["player"]["alive"].dump();
+}
+
 class AutoplayWinsTest : public testing::TestWithParam<Level> {};
 
 TEST_P(AutoplayWinsTest, WithinTheLevelsTime) {
   TempDir dir;
-  const auto r = Play(dir, GetParam(), true, GetParam().levelTime + kLeadIn);
-  EXPECT_TRUE(Won(r)) << "kills " << r["mission"]["kills"] << " of " << r["mission"]["total_kill"]
-                      << ", timer " << r["mission"]["timer_text"] << ", failed "
-                      << r["panels"]["failed"] << ", player alive " << r["player"]["alive"];
+  const auto r = Play(dir, GetParam(), Player::Autoplay, GetParam().levelTime + kLeadIn);
+  EXPECT_TRUE(Won(r)) << Outcome(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, AutoplayWinsTest, testing::ValuesIn(kLevels), Name);
+
+// The balance check for a first try: straight at the nearest enemy seen, punch, a new form after
+// each kill. The markers, the edge arrows and the aim help are what make that enough.
+class NewPlayerWinsTest : public testing::TestWithParam<Level> {};
+
+TEST_P(NewPlayerWinsTest, EveryLevelOfTheFirstMission) {
+  TempDir dir;
+  const auto r = Play(dir, GetParam(), Player::Human, GetParam().levelTime + kLeadIn);
+  EXPECT_TRUE(Won(r)) << Outcome(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(MissionOne, NewPlayerWinsTest, testing::ValuesIn(kLevels, kLevels + 5),
+                         Name);
 
 // The intro tour and the typed message take about ten seconds; a player then needs a few more to
 // read and confirm. No enemy may reach the start point before that.
@@ -77,7 +99,7 @@ class TimeToReadTest : public testing::TestWithParam<Level> {};
 
 TEST_P(TimeToReadTest, NoEnemyReachesTheStartBeforeTheMessageIsRead) {
   TempDir dir;
-  const auto r = Play(dir, GetParam(), false, kReadingTime);
+  const auto r = Play(dir, GetParam(), Player::None, kReadingTime);
   EXPECT_EQ(r["player"]["health"], 100) << "hurt while reading the mission message";
 }
 
@@ -87,7 +109,7 @@ class StandingStillLosesTest : public testing::TestWithParam<Level> {};
 
 TEST_P(StandingStillLosesTest, AnEnemyFindsTheHero) {
   TempDir dir;
-  const auto r = Play(dir, GetParam(), false, GetParam().levelTime + kLeadIn);
+  const auto r = Play(dir, GetParam(), Player::None, GetParam().levelTime + kLeadIn);
   EXPECT_EQ(r["scene"], "Gameplay");
   EXPECT_TRUE(r["panels"]["failed"]);
   EXPECT_FALSE(r["player"]["alive"]);

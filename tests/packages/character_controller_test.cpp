@@ -187,4 +187,55 @@ TEST_F(CharacterTest, TheCameraOrbitsAtItsDistanceAndHeight) {
   EXPECT_NEAR(glm::dot(cameraObject.GetTransform().Forward(), engine::kRight), 1.0f, 1e-4f);
 }
 
+// A wall at one side of the view eases the camera in instead of snapping it; a wall straight
+// behind holds it in front at once, so the target never goes out of view.
+// A follow camera on a target at the origin, level, `distance` metres behind it (along -Z).
+packages::ThirdPersonCamera& FollowCamera(engine::World& world, engine::Object& target,
+                                          float distance) {
+  auto& camera = world.CreateObject("Camera").AddComponent<packages::ThirdPersonCamera>();
+  camera.SetMainTarget(target);
+  camera.defaultDistance = camera.currentDistance = distance;
+  camera.height = 1.0f;
+  camera.mouseY = 0.0f;
+  return camera;
+}
+
+TEST_F(CharacterTest, TheCameraEasesInFrontOfAWallAndNeverBehindIt) {
+  engine::Object& target = world.CreateObject("Target");
+  engine::Object& cameraObject = FollowCamera(world, target, 5.0f).GetObject();
+  Step();
+  EXPECT_NEAR(cameraObject.GetTransform().Position().z, -5.0f, 1e-3f);
+  // A wall 3 m behind, off to the right of the middle ray: felt by the side ray only.
+  engine::Object& side = world.CreateObject("SideWall");
+  side.GetTransform().SetPosition({2.3f, 1.0f, -3.0f});
+  side.AddComponent<engine::BoxCollider>().SetSize({4.0f, 4.0f, 0.2f});
+  Step();
+  const float first = -cameraObject.GetTransform().Position().z;
+  EXPECT_LT(first, 5.0f);
+  EXPECT_GT(first, 3.5f) << "eased, not snapped";
+  Steps(50);
+  EXPECT_NEAR(-cameraObject.GetTransform().Position().z, 2.7f, 0.05f);
+  // One straight behind, nearer still: in front of it at once.
+  engine::Object& wall = world.CreateObject("Wall");
+  wall.GetTransform().SetPosition({0.0f, 1.0f, -1.5f});
+  wall.AddComponent<engine::BoxCollider>().SetSize({0.6f, 4.0f, 0.2f});
+  Step();
+  EXPECT_GT(cameraObject.GetTransform().Position().z, -1.4f);
+}
+
+TEST_F(CharacterTest, TheCameraLooksTowardAPointAndPullsBack) {
+  engine::Object& target = world.CreateObject("Target");
+  packages::ThirdPersonCamera& camera = FollowCamera(world, target, 3.0f);
+  engine::Object& cameraObject = camera.GetObject();
+  camera.LookToward({10.0f, 0.0f, 0.0f}, 1.0f);  // a quarter turn to the right
+  Steps(100);
+  EXPECT_FALSE(camera.Looking());
+  EXPECT_NEAR(camera.mouseX, 90.0f, 2.0f);
+  camera.PullBack(3.0f, 1.5f);
+  Steps(200);
+  EXPECT_NEAR(engine::Distance(cameraObject.GetTransform().Position(),
+                               target.GetTransform().Position() + engine::kUp * camera.height),
+              std::hypot(6.0f, 1.5f), 0.1f);
+}
+
 }  // namespace

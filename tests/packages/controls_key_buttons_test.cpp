@@ -27,7 +27,7 @@ class KeyButtonsTest : public test::WorldTest {
     button.AddPressListener([this](bool down) { presses.push_back(down); });
     button.AddListener([this] { ++clicks; });
     auto& keys = canvas.AddComponent<packages::KeyButtons>();
-    keys.bindings = {{"J", "West", "OnPunch_Clicked"}, {"Q", "", "NoSuchButton"}};
+    keys.bindings = {{"J", "West", "OnPunch_Clicked", "Punch"}, {"Q", "", "NoSuchButton", ""}};
     Step();
   }
   engine::UiSystem* ui = nullptr;

@@ -18,6 +18,7 @@
 #include "engine/physics/body.h"
 #include "engine/physics/box_collider.h"
 #include "engine/platform/log.h"
+#include "engine/platform/settings_store.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
@@ -52,6 +53,7 @@ class RigHud : public ::testing::Test {
     game::RopeManager::IsRopeCreated = false;
     PlayerManager::currentPlayerType = PlayerType::Normal;
 
+    world.SetSettings(&settings);
     scenes::InstallSystems(world, {.headless = true});
     scenes::RegisterTypes(world);
     scenes::NameLayers(world.Layers());
@@ -94,6 +96,8 @@ class RigHud : public ::testing::Test {
 
   std::vector<std::string> loadErrors;
   std::vector<std::string> buildWarnings;
+  // In memory only, as the application binds one before any scene runs.
+  engine::SettingsStore settings;
   engine::World world;
   packages::ThirdPersonCamera* camera = nullptr;
   engine::Object* rig = nullptr;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -71,6 +72,9 @@ inline std::vector<std::string> RunEnvironment(const std::vector<std::string>& l
 
 inline RunResult RunFormshift(const std::vector<std::string>& args, const TempDir& dir,
                               const std::vector<std::string>& localeVars = {}) {
+  // Never the user's own cache, even when a test runs outside ctest (which sets its own).
+  setenv("XDG_CACHE_HOME",
+         (std::filesystem::temp_directory_path() / "formshift-test-cache").c_str(), 0);
   const std::string outFile = dir / "stdout.txt", errFile = dir / "stderr.txt";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

@@ -220,8 +220,54 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{
             "beats",
             R"([{ "name": "X", "music": { "tempo_bpm": 90, "tracks": [{ "wave": "sine", "notes": [{ "note": "C4", "beats": 0 }] }] } }])",
-            "/clips/0/music/tracks/0/notes/0/beats", "from 0.001"}),
+            "/clips/0/music/tracks/0/notes/0/beats", "from 0.001"},
+        BadRow{
+            "pattern_step",
+            R"([{ "name": "X", "music": { "tempo_bpm": 90, "tracks": [{ "wave": "sine", "pattern": "C4 Q9" }] } }])",
+            "/clips/0/music/tracks/0/pattern", "\"Q9\""},
+        BadRow{
+            "pattern_hold_first",
+            R"([{ "name": "X", "music": { "tempo_bpm": 90, "tracks": [{ "wave": "sine", "pattern": "- C4" }] } }])",
+            "/clips/0/music/tracks/0/pattern", "\"-\""},
+        BadRow{
+            "pattern_and_notes",
+            R"([{ "name": "X", "music": { "tempo_bpm": 90, "tracks": [{ "wave": "sine", "pattern": "C4", "notes": [{ "note": "C4", "beats": 1 }] }] } }])",
+            "/clips/0/music/tracks/0", "either"}),
     RowName<BadRow>);
+
+// A pattern is steps of step_beats, repeated: a held note sounds through its "-" steps, a rest is
+// silent; a drum voice's pitch slides down by its sweep ratio.
+TEST(SoundRecipeTest, PatternsHoldRestAndRepeat) {
+  // 120 bpm, half-beat steps of 0.25 s: C4 held for 0.5 s, 0.25 s of rest, a hit; twice.
+  const auto clip = Make(json::parse(R"({ "name": "P", "music": { "tempo_bpm": 120, "tracks": [
+      { "wave": "square", "volume": 0.5, "repeat": 2, "pattern": "C4 - | . x" } ] } })"));
+  ASSERT_NE(clip, nullptr);
+  EXPECT_NEAR(clip->LengthSeconds(), 2.0f, 1e-3f);
+  const std::size_t quarter = AudioClip::kSampleRate / 4;
+  EXPECT_GT(Peak(clip->samples, quarter / 2, quarter * 2 - quarter / 4), 3000) << "held";
+  EXPECT_EQ(Peak(clip->samples, 2 * quarter + 200, 3 * quarter - 200), 0) << "rest";
+  EXPECT_GT(Peak(clip->samples, 5 * quarter, 6 * quarter), 3000) << "repeated";
+}
+
+TEST(SoundRecipeTest, ALoudStackIsScaledUnderTheHeadroomInsteadOfClipping) {
+  const auto clip = Make(json::parse(R"({ "name": "Loud", "layers": [
+      { "wave": "square", "freq_hz": 220, "duration_s": 0.2, "volume": 1 },
+      { "wave": "square", "freq_hz": 220, "duration_s": 0.2, "volume": 1 },
+      { "wave": "saw", "freq_hz": 330, "duration_s": 0.2, "volume": 1 } ] })"));
+  ASSERT_NE(clip, nullptr);
+  const int peak = Peak(clip->samples);
+  EXPECT_LE(peak, static_cast<int>(engine::kHeadroom * 32767.0f) + 1);
+  EXPECT_GT(peak, static_cast<int>(engine::kHeadroom * 32767.0f) - 200) << "scaled, not cut";
+}
+
+TEST(SoundRecipeTest, ASweepRatioSlidesEachNoteDown) {
+  const auto clip = Make(json::parse(R"({ "name": "Kick", "music": { "tempo_bpm": 60, "tracks": [
+      { "wave": "sine", "sweep_ratio": 0.25, "pattern": "A4", "step_beats": 1 } ] } })"));
+  ASSERT_NE(clip, nullptr);
+  const std::size_t tenth = AudioClip::kSampleRate / 10;
+  EXPECT_GT(ZeroCrossings(clip->samples, 0, tenth),
+            2 * ZeroCrossings(clip->samples, 8 * tenth, 9 * tenth));
+}
 
 #undef TONE
 

@@ -191,6 +191,10 @@ TEST(ScriptActionTest, ParsesGoodLinesAndNamesWhatIsWrongWithBadOnes) {
       {"axis PlayerControl x 1", false},
       {"axis PlayerControl 0 1e999", false},
       {"axis PlayerControl 0 nan", false},
+      {"axis PlayerControl +1 0", false},
+      {"axis PlayerControl 0x10 0", false},
+      {"axis PlayerControl 0,5 0", false},  // a decimal comma, whatever the locale says
+      {"axis PlayerControl 1.5e-1 -2.", true},
       {"key", false},
       {"key g", false},
       {"key G H", false},

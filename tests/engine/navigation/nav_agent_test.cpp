@@ -145,6 +145,32 @@ TEST_F(NavAgentTest, PendingPathReadsAsUnknownDistance) {
   EXPECT_FALSE(agent.HasPath());
 }
 
+TEST_F(NavAgentTest, AskingAgainForTheSameDestinationKeepsThePath) {
+  NavAgent& agent = MakeAgent({-12, 0, 0});
+  ASSERT_TRUE(agent.SetDestination({12, 0, 0}));
+  for (int i = 0; i < 20 && agent.PathPending(); ++i)
+    Step();
+  ASSERT_TRUE(agent.HasPath());
+  const float before = agent.RemainingDistance();
+  for (int i = 0; i < 30; ++i) {
+    EXPECT_TRUE(agent.IsHeadingFor({12, 0, 0}));
+    ASSERT_TRUE(agent.SetDestination({12, 0, 0}));
+    EXPECT_FALSE(agent.PathPending()) << "frame " << i << ": a new search for the same target";
+    Step();
+  }
+  EXPECT_LT(agent.RemainingDistance(), before - 0.5f) << "it walks on meanwhile";
+  // A different target is a new request; so is the same target once the path was dropped.
+  EXPECT_FALSE(agent.IsHeadingFor({12, 0, 2}));
+  ASSERT_TRUE(agent.SetDestination({12, 0, 2}));
+  EXPECT_TRUE(agent.PathPending());
+  for (int i = 0; i < 20 && agent.PathPending(); ++i)
+    Step();
+  agent.ResetPath();
+  EXPECT_FALSE(agent.IsHeadingFor({12, 0, 2}));
+  ASSERT_TRUE(agent.SetDestination({12, 0, 2}));
+  EXPECT_TRUE(agent.PathPending());
+}
+
 TEST_F(NavAgentTest, DisabledAgentStandsStillAndLeavesTheCrowd) {
   NavAgent& agent = MakeAgent({-12, 0, 0});
   ASSERT_TRUE(agent.SetDestination({12, 0, 0}));

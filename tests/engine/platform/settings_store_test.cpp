@@ -232,10 +232,11 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"Empty", "", "not JSON"},
                     DamageCase{"Truncated", R"({"volume": 3, "name": "Ad)", "not JSON"},
                     DamageCase{"Array", "[1, 2]", "array"},
-                    DamageCase{"NestedObjectValue", R"({"audio": {"volume": 3}})", "\"audio\""},
-                    DamageCase{"FloatValue", R"({"volume": 0.5})", "\"volume\""},
-                    DamageCase{"BooleanValue", R"({"fullscreen": true})", "\"fullscreen\""},
-                    DamageCase{"IntegerBeyondInt", R"({"score": 3000000000})", "\"score\""}),
+                    DamageCase{"NumberBeyondDouble", R"({"score": 1e400})", "number overflow"},
+                    DamageCase{"DeepNesting", std::string(100000, '['), "not JSON"},
+                    DamageCase{"LargerThanTheLimit",
+                               "{\"a\": \"" + std::string(SettingsFile::kSizeLimit, 'x') + "\"}",
+                               "larger than 1024 KB"}),
     [](const testing::TestParamInfo<DamageCase>& row) { return row.param.name; });
 
 TEST_F(SettingsStoreTest, UnreadableFileIsSetAside) {

@@ -62,6 +62,18 @@ INSTANTIATE_TEST_SUITE_P(
                     DirCase{"", "/nohome/ada", "/nohome/ada/.local/share/formshift"},
                     DirCase{"relative/xdg", "/nohome/ada", "/nohome/ada/.local/share/formshift"}));
 
+TEST(UserCacheDir, FollowsTheSameRulesUnderItsOwnVariableAndFolder) {
+  ScopedEnv home("HOME", "/nohome/ada");
+  {
+    ScopedEnv xdg("XDG_CACHE_HOME", "/srv/xdg-cache");
+    EXPECT_EQ(UserCacheDir("formshift"), fs::path("/srv/xdg-cache/formshift"));
+  }
+  for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative/cache"}) {
+    ScopedEnv variable("XDG_CACHE_HOME", xdg);
+    EXPECT_EQ(UserCacheDir("formshift"), fs::path("/nohome/ada/.cache/formshift"));
+  }
+}
+
 TEST(UserDataDir, WithoutUsableHomeVariableUsesTheAccountHome) {
   const passwd* account = getpwuid(getuid());
   ASSERT_NE(account, nullptr);

@@ -30,18 +30,33 @@ struct NameRow {
 
 TEST(FigureActionTest, StateNamesPickActionsByKeyword) {
   const NameRow rows[] = {
-      {"Idle", FigureAction::Idle},       {"Walk", FigureAction::Walk},
-      {"walking", FigureAction::Walk},    {"Run", FigureAction::Run},
-      {"SPRINT", FigureAction::Run},      {"Punch", FigureAction::Punch},
-      {"PunchLeft", FigureAction::Punch}, {"Attack2", FigureAction::Punch},
-      {"Kick", FigureAction::Kick},       {"FlyingKick", FigureAction::Kick},
-      {"JumpStart", FigureAction::Jump},  {"Falling", FigureAction::Jump},
-      {"Fly", FigureAction::Fly},         {"ClimbUp", FigureAction::Climb},
-      {"GetHit", FigureAction::Hit},      {"HitWhileRunning", FigureAction::Hit},
-      {"Die", FigureAction::Die},         {"Death", FigureAction::Die},
-      {"DeadFall", FigureAction::Die},    {"ThrowCar", FigureAction::Throw},
-      {"PistolFire", FigureAction::Aim},  {"AimGun", FigureAction::Aim},
-      {"", FigureAction::Idle},           {"Locomotion", FigureAction::Idle},
+      {"Idle", FigureAction::Idle},
+      {"Walk", FigureAction::Walk},
+      {"walking", FigureAction::Walk},
+      {"Run", FigureAction::Run},
+      {"SPRINT", FigureAction::Run},
+      {"Punch", FigureAction::Punch},
+      {"PunchLeft", FigureAction::Punch},
+      {"Attack2", FigureAction::Punch},
+      {"Kick", FigureAction::Kick},
+      {"FlyingKick", FigureAction::Kick},
+      {"JumpStart", FigureAction::Jump},
+      {"Falling", FigureAction::Jump},
+      {"Fly", FigureAction::Fly},
+      {"ClimbUp", FigureAction::Climb},
+      {"GetHit", FigureAction::Hit},
+      {"HitWhileRunning", FigureAction::Hit},
+      {"Die", FigureAction::Die},
+      {"Death", FigureAction::Die},
+      {"DeadFall", FigureAction::Die},
+      {"ThrowCar", FigureAction::Throw},
+      {"PistolFire", FigureAction::Aim},
+      {"AimGun", FigureAction::Aim},
+      {"Pick", FigureAction::Lift},
+      {"Hold", FigureAction::Hold},
+      {"SuperJumpHold", FigureAction::Hold},
+      {"", FigureAction::Idle},
+      {"Locomotion", FigureAction::Idle},
   };
   for (const NameRow& row : rows) {
     EXPECT_EQ(engine::ActionFromStateName(row.state), row.action) << "state \"" << row.state << '"';
@@ -99,6 +114,15 @@ TEST_F(FigureTest, PosesMoveTheLimbsTheWayTheirActionsSay) {
   const auto aim = Parts(figure, FigureAction::Aim, 0.5f);
   EXPECT_GT(Centre(aim[kRightForearm]).z, 0.5f) << "firing holds the right arm out ahead";
   EXPECT_GT(Centre(aim[kRightForearm]).y, 1.2f) << "level with the shoulder";
+
+  const auto hold = Parts(figure, FigureAction::Hold, 0.3f);
+  for (std::size_t forearm : {kLeftForearm, kRightForearm}) {
+    EXPECT_GT(Centre(hold[forearm]).y, Centre(hold[kHead]).y)
+        << "holding raises both arms overhead";
+  }
+  const auto lifted = Parts(figure, FigureAction::Lift, 1.0f);
+  EXPECT_NEAR(Centre(lifted[kRightForearm]).y, Centre(hold[kRightForearm]).y, 0.1f)
+      << "a lift ends in the hold";
 
   const auto fly = Parts(figure, FigureAction::Fly, 0.0f);
   EXPECT_GT(Centre(fly[kHead]).z, 1.0f) << "flying leans the body forward";

@@ -14,7 +14,6 @@
 #include "engine/input/input_system.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
-#include "engine/render/demo_city.h"
 #include "engine/render/render_system.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/ui/canvas.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
+#include "support/demo_city.h"
 
 // libdbus (which SDL's video start-up uses on X11) keeps a buffer it never frees; the leak checker
 // of the sanitizer build should not blame the renderer for it.

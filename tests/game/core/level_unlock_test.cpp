@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 
 #include "game/core/level_lock_unlock_manager.h"
@@ -52,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
                       UnlockRow{"MissionTwoLevelAbsentAboveCount", 2, {}, {}, 5, 5},
                       UnlockRow{"MissionOneLevelAbsentReadsOne", 1, {}, {}, 1, 2},
                       UnlockRow{"CountAbsentComparesAsZero", 1, 1, {}, {}, {}},
-                      UnlockRow{"StoredLevelZeroWithCountAbsentRaisesFromOne", 1, 0, {}, {}, 2}),
+                      UnlockRow{"StoredLevelZeroWithCountAbsentRaisesFromOne", 1, 0, {}, {}, 2},
+                      UnlockRow{"CountAtTheLargestIntStaysThere", 1, 3, {}, INT_MAX, INT_MAX},
+                      UnlockRow{"SmallestStoredLevelRaises", 1, INT_MIN, {}, 2, 3}),
     RowName{});
 
 struct LockRow {
@@ -92,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LockRow{"FreshInstallCreatesOne", {}, {true, true, true, true}, 1},
                       LockRow{"ZeroHidesNothing", 0, {true, true, true, true}, 0},
                       LockRow{"ThreeHidesLevelsTwoAndThree", 3, {false, false, true, true}, 3},
-                      LockRow{"BeyondTheListHidesAll", 9, {false, false, false, false}, 9}),
+                      LockRow{"BeyondTheListHidesAll", 9, {false, false, false, false}, 9},
+                      LockRow{"LargestIntHidesAll", INT_MAX, {false, false, false, false}, INT_MAX},
+                      LockRow{
+                          "SmallestIntHidesNothing", INT_MIN, {true, true, true, true}, INT_MIN}),
     RowName{});
 
 struct SwitchRow {

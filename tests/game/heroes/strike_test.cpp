@@ -101,6 +101,29 @@ TEST_F(StrikeTest, APunchFromTheButtonHitsOncePerStrikeWhileTheHandIsLive) {
   EXPECT_FLOAT_EQ(fsm->fsmSettings.totalHealth, 400.0f) << "a new strike hits again";
 }
 
+// A strike cut short before its disable event: by the punch layer dropping to weight 0 (as an
+// enemy blow's reaction ends it), or by the kick giving way to death. Either way the limb is off
+// by the end of the frame, so nothing it brushes later is struck.
+TEST_F(StrikeTest, ALimbGoesOffWhenItsStrikeIsCutShort) {
+  hud->OnPunch_Clicked(true);
+  for (int i = 0; i < 30 && !rightHand->Enabled(); ++i)
+    Step();
+  ASSERT_TRUE(rightHand->Enabled());
+  humanManager->GetAnimator()->SetLayerWeight(1, 0.0f);
+  Step();
+  EXPECT_FALSE(rightHand->Enabled()) << "the punch's layer no longer plays";
+
+  hud->OnPunch_Clicked(false);
+  engine::BoxCollider* rightFoot = humanManager->Limb(humanManager->playerUtility.rightFoot);
+  hud->OnKick_Clicked(true);
+  for (int i = 0; i < 30 && !rightFoot->Enabled(); ++i)
+    Step();
+  ASSERT_TRUE(rightFoot->Enabled());
+  humanManager->GetAnimator()->SetTrigger("Die");
+  Steps(2);
+  EXPECT_FALSE(rightFoot->Enabled()) << "the kick gave way to death";
+}
+
 TEST_F(StrikeTest, TheLimbEventsSwitchTheirCollidersAndNothingWhileDead) {
   humanManager->GetObject().SendEvent("OnRight_Punch_Enable");
   EXPECT_TRUE(rightHand->Enabled());

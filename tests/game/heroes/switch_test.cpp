@@ -117,10 +117,13 @@ TEST_F(SwitchTest, StartsWithTheHumanUnlessTesting) {
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(forms[i]->ActiveSelf(), i == index) << "playerNo " << row.no << " form " << i;
     EXPECT_EQ(follower->Parent(), forms[index]);
+    // The starting form's own camera entry, from the first frame on.
+    const bool monster = row.form == PlayerType::Monster;
+    EXPECT_FLOAT_EQ(camera->defaultDistance, monster ? 6.0f : 3.0f) << "playerNo " << row.no;
+    EXPECT_FLOAT_EQ(camera->height, monster ? 3.0f : 1.5f);
     world.DestroyNow(*rig);
   }
   EXPECT_EQ(Groups(), std::vector<bool>(6, true)) << "the roster tells the HUD nothing at start";
-  EXPECT_FLOAT_EQ(camera->defaultDistance, 2.5f) << "and sets no camera entry";
 }
 
 TEST_F(SwitchTest, RefusesInEveryBlockingState) {

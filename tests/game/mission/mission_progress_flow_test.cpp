@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/platform/log.h"
+#include "engine/platform/settings_store.h"
 #include "engine/ui/ui_text.h"
 #include "game/core/mission_hud.h"
+#include "game/core/settings_keys.h"
 #include "game/core/ui_manager.h"
 #include "game/mission/game_controller.h"
 #include "game/mission/mission_progress.h"
@@ -45,9 +47,10 @@ class MissionFlow : public test::WorldTest {
     // tests fill in the level afterwards and run the flow themselves.
     engine::Object& holder = world.CreateObject("GameController");
     holder.SetActive(false);
+    // Level 1, chosen as the menu chooses it, so every build type runs the same flow.
+    world.Settings().SetInt(game::SettingsKeys::MISSION, 1);
+    world.Settings().SetInt(game::SettingsKeys::M1_LEVEL, 1);
     controller = &holder.AddComponent<GameController>();
-    controller->IsTesting = true;
-    controller->currentLevel = 1;
     holder.SetActive(true);
     controller->levelsSetting.resize(1);
     controller->levelsSetting[0].levelTime = 75.0f;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/sphere_collider.h"
+#include "engine/platform/settings_store.h"
+#include "game/core/settings_keys.h"
 #include "game/mission/game_controller.h"
 #include "npc_test_scene.h"
 
@@ -183,6 +185,34 @@ TEST_F(EnemyInScene, WalksItsLoopThenChasesAndAttacksThePlayerWhoComesNear) {
   EXPECT_TRUE(enemy.anim->GetBool("IsPunch"));
 }
 
+TEST_F(EnemyInScene, PatrolAsksForAWayPointOnlyWhenItChanges) {
+  EnemyFSM& enemy = Spawn("SimpleApe", EnemyType::SimpleApe, State::PATROL,
+                          {{{-6, 0, 0}}, {{6, 0, 0}}}, {-6, 0, 0});
+  engine::Object& player = Player({0, 0, 30});
+  engine::NavAgent* agent = enemy.GetComponent<engine::NavAgent>();
+  ASSERT_NE(agent, nullptr);
+  Steps(10);  // on its way to way point 1, its path found
+  ASSERT_EQ(enemy.fsmSettings.wayPointInd, 1);
+  ASSERT_TRUE(agent->IsHeadingFor({6, 0, 0}));
+  for (int i = 0; i < 60; ++i) {
+    Step();
+    EXPECT_FALSE(agent->PathPending()) << "frame " << i << ": a new search for the same point";
+  }
+  // A chase takes the agent elsewhere; back on patrol, it asks for its way point again.
+  player.GetTransform().SetPosition(enemy.GetTransform().Position() + Vec3(0, 0, 5));
+  Step();
+  ASSERT_EQ(enemy.state, State::CHASE);
+  Step();
+  EXPECT_FALSE(agent->IsHeadingFor({6, 0, 0}));
+  player.GetTransform().SetPosition({0, 0, 60});
+  for (int i = 0; i < 10 && enemy.state != State::PATROL; ++i)
+    Step();
+  ASSERT_EQ(enemy.state, State::PATROL);
+  Step();  // its first patrol step
+  EXPECT_EQ(enemy.fsmSettings.wayPointInd, 1);
+  EXPECT_TRUE(agent->IsHeadingFor({6, 0, 0}));
+}
+
 TEST_F(EnemyInScene, ReturnsToPatrolAfterThePlayersDeathWhileAContactPersists) {
   EnemyFSM& enemy = Spawn("SimpleApe", EnemyType::SimpleApe, State::IDLE, {{{0, 0, 0}}}, {0, 0, 0});
   Player({0, 0, 1.2f});
@@ -198,9 +228,10 @@ TEST_F(EnemyInScene, ReturnsToPatrolAfterThePlayersDeathWhileAContactPersists) {
 TEST_F(EnemyInScene, TheKillIsReportedOnceAndTheBodyGoesFiveSecondsLater) {
   engine::Object& holder = world.CreateObject("GameController");
   holder.SetActive(false);
+  // Level 1, chosen as the menu chooses it, so every build type runs the same flow.
+  world.Settings().SetInt(game::SettingsKeys::MISSION, 1);
+  world.Settings().SetInt(game::SettingsKeys::M1_LEVEL, 1);
   auto& controller = holder.AddComponent<game::GameController>();
-  controller.IsTesting = true;
-  controller.currentLevel = 1;
   controller.levelsSetting.resize(1);
   controller.levelsSetting[0].totalKill = 5;
   holder.SetActive(true);

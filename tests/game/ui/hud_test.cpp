@@ -5,6 +5,7 @@
 
 #include "engine/animation/animation_system.h"
 #include "engine/animation/animator.h"
+#include "engine/input/input_system.h"
 #include "engine/platform/settings_store.h"
 #include "engine/ui/ui_text.h"
 #include "game/core/ads_placement.h"
@@ -198,6 +199,25 @@ TEST_F(HudTest, PausingTwiceResumes) {
   EXPECT_EQ(world.GetTime().TimeScale(), 1.0f);
   EXPECT_FALSE(Panel(2).ActiveSelf());
   EXPECT_EQ(ads->calls, std::vector<std::string>{"OnGamePause"}) << "only when pausing";
+}
+
+TEST_F(HudTest, AHiddenWindowPausesAPlayingLevelAndNeverResumesIt) {
+  auto& input = world.AddSystem<engine::InputSystem>();
+  input.FeedHidden();
+  Step();
+  EXPECT_EQ(world.GetTime().TimeScale(), 1.0f) << "the mission message is still up";
+  game::UiManager::IsStart = true;  // the message was read, the clock runs
+  game::UiManager::timeLeft = 100.0f;
+  Step();
+  EXPECT_EQ(world.GetTime().TimeScale(), 1.0f) << "no pause while in sight";
+  input.FeedHidden();
+  Step();
+  EXPECT_EQ(world.GetTime().TimeScale(), 0.0f);
+  EXPECT_TRUE(Panel(2).ActiveSelf());
+  input.FeedHidden();  // hidden again while paused: it stays paused
+  Steps(2);
+  EXPECT_EQ(world.GetTime().TimeScale(), 0.0f);
+  EXPECT_TRUE(Panel(2).ActiveSelf());
 }
 
 TEST_F(HudTest, PunchAndKickGoToTheActiveFormUnlessFlyingOrOnARope) {

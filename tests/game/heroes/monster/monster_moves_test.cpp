@@ -161,6 +161,8 @@ TEST_P(SuperJumpTest, JumpsHighShakesOnLandingAndPutsTheCameraBack) {
   game::UiManager::IsPick = row.holding;
   followCamera->defaultDistance = 6.0f;  // the monster's own view, set by the roster
   followCamera->height = 2.8f;
+  const float ordinaryTimer = Controller().jumpTimer;
+  const float ordinaryHeight = Controller().jumpHeight;
   const double t0 = world.GetTime().GameTime();
 
   hud->OnSuperJump(true);
@@ -171,8 +173,9 @@ TEST_P(SuperJumpTest, JumpsHighShakesOnLandingAndPutsTheCameraBack) {
   EXPECT_TRUE(Controller().isJumping);
   EXPECT_EQ(Anim().GetCurrentStateName(0), row.jumpState);
   EXPECT_FLOAT_EQ(Anim().GetLayerWeight(2), row.carryWeight);
-  EXPECT_FLOAT_EQ(followCamera->defaultDistance, 5.0f);
-  EXPECT_FLOAT_EQ(followCamera->height, 2.0f);
+  // The monster's own view pulled back as a 3 / 1.4 view is pulled back to 5 / 2.
+  EXPECT_FLOAT_EQ(followCamera->defaultDistance, 10.0f);
+  EXPECT_FLOAT_EQ(followCamera->height, 4.0f);
   EXPECT_TRUE(Anim().GetBool("IsSuperJump"));
 
   RunUntil(t0 + 1.0);
@@ -187,15 +190,16 @@ TEST_P(SuperJumpTest, JumpsHighShakesOnLandingAndPutsTheCameraBack) {
   EXPECT_FLOAT_EQ(shake->shakeAmount, 0.45f);
   EXPECT_FLOAT_EQ(shake->decreaseFactor, 0.5f);
   EXPECT_FLOAT_EQ(Anim().GetLayerWeight(2), 0.0f);
+  EXPECT_FLOAT_EQ(Controller().jumpTimer, ordinaryTimer) << "landed: the ordinary jump is back";
+  EXPECT_FLOAT_EQ(Controller().jumpHeight, ordinaryHeight);
   RunUntil(t0 + 4.7);
   EXPECT_FALSE(shake->Enabled());
   RunUntil(t0 + 5.48);
-  EXPECT_FLOAT_EQ(followCamera->defaultDistance, 5.0f);
+  EXPECT_FLOAT_EQ(followCamera->defaultDistance, 10.0f);
   RunUntil(t0 + 5.52);
-  EXPECT_FLOAT_EQ(followCamera->defaultDistance, 3.0f) << "whatever it was before";
-  EXPECT_FLOAT_EQ(followCamera->height, 1.4f);
-  EXPECT_FLOAT_EQ(Controller().jumpTimer, 3.0f) << "the jump settings are not restored";
-  EXPECT_FLOAT_EQ(Controller().jumpHeight, 5.0f);
+  EXPECT_FLOAT_EQ(followCamera->defaultDistance, 6.0f) << "the monster's own view again";
+  EXPECT_FLOAT_EQ(followCamera->height, 2.8f);
+  EXPECT_FLOAT_EQ(Controller().jumpTimer, ordinaryTimer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Holding, SuperJumpTest,

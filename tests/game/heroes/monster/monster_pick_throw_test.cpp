@@ -49,10 +49,14 @@ TEST_P(PickThrowTest, ThePickedObjectIsCarriedToItsHoldPointAndThrownAlongTheRea
   EXPECT_EQ(zone->pickableName, row.objectName);
   EXPECT_EQ(zone->targetObject.Get(), &object);
 
+  const float viewHeight = followCamera->height;
+  const float viewDistance = followCamera->defaultDistance;
   hud->OnPickItem(true);
   Step();
   hud->OnPickItem(false);  // the button's release
   EXPECT_TRUE(game::UiManager::IsPick);
+  EXPECT_GT(followCamera->height, viewHeight + 1.0f) << "the view rises over the load";
+  EXPECT_GT(followCamera->defaultDistance, viewDistance);
   for (int frame = 0; frame < 40 && Started("PickItem") == 0; ++frame)
     Step();
   ASSERT_EQ(Started("PickItem"), 1) << "the pick animation's grab";
@@ -93,6 +97,8 @@ TEST_P(PickThrowTest, ThePickedObjectIsCarriedToItsHoldPointAndThrownAlongTheRea
   const double thrown = world.GetTime().GameTime();
   hud->OnThrowItem(true);
   EXPECT_FALSE(game::UiManager::IsPick);
+  EXPECT_FLOAT_EQ(followCamera->height, viewHeight) << "and comes down with the throw";
+  EXPECT_FLOAT_EQ(followCamera->defaultDistance, viewDistance);
   EXPECT_EQ(Started("ThrowItem"), 1);
   RunUntil(thrown + 0.43);
   EXPECT_EQ(object.Parent(), hold) << "held until 0.45 s after the button";

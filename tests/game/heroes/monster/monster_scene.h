@@ -70,8 +70,10 @@ inline engine::ObjectRef RefTo(Object& object) {
 class MonsterScene : public gametest::GameWorld {
  protected:
   // The monster's sounds, and the music the HUD starts and stops.
-  static constexpr const char* kSounds[] = {"FloorHit", "SuperJump", "PickItem", "ThrowItem",
-                                            "CarCrash", "Punch",     "MainMenu", "GamePlay"};
+  static constexpr const char* kSounds[] = {
+      "FloorHit",  "SuperJump",  "PickItem",      "ThrowItem",   "CarCrash", "Punch",
+      "Kick",      "JumpAttack", "PunchAttack",   "EnemyHit",    "EnemyDie", "PlayerHurt",
+      "PlayerDie", "Ambience",   "LevelComplete", "LevelFailed", "MainMenu", "GamePlay"};
 
   MonsterScene() : audio(world.AddSystem<engine::AudioSystem>(false)) {
     engine::Log::SetQuiet(true);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "game/core/ui_manager.h"
@@ -112,7 +113,6 @@ TEST_F(RobotFlight, ARobotWhosePlayerDiesWhileClimbingSinksAndLands) {
 struct GroundRow {
   std::string name;
   const char* tag;
-  bool lands;
 };
 void PrintTo(const GroundRow& row, std::ostream* out) {
   *out << row.name;
@@ -121,15 +121,15 @@ void PrintTo(const GroundRow& row, std::ostream* out) {
 class RobotLanding : public robottest::RobotScene,
                      public ::testing::WithParamInterface<GroundRow> {};
 
-TEST_P(RobotLanding, TheFlightEndsOnlyOnFloorRoofRoadOrCar) {
+// Whatever the robot comes down on bears it and ends the flight, whatever its tag.
+TEST_P(RobotLanding, TheFlightEndsOnWhatItComesDownOn) {
   const GroundRow& row = GetParam();
   Ground(row.tag);
   StartRig();
   const double t0 = world.GetTime().GameTime();
   robot->OnFlyingDown();
   robot->OnFlyingUP();
-  // Back at the ground 1.6 s after a tap; a landing flight has ended by then, any other goes on
-  // sinking.
+  // Back at the ground 1.6 s after a tap; the flight has ended by then.
   bool rayMetGround = false;
   while (world.GetTime().GameTime() < t0 + 2.3) {
     Step();
@@ -137,17 +137,58 @@ TEST_P(RobotLanding, TheFlightEndsOnlyOnFloorRoofRoadOrCar) {
     if (hit && hit->object && hit->object->CompareTag(row.tag)) rayMetGround = true;
   }
   EXPECT_TRUE(rayMetGround);
-  EXPECT_EQ(!UiManager::IsFly, row.lands);
-  EXPECT_EQ(!robot->isNormalFlying, row.lands);
+  EXPECT_FALSE(UiManager::IsFly);
+  EXPECT_FALSE(robot->isNormalFlying);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, RobotLanding,
-                         ::testing::Values(GroundRow{"Floor", "Floor", true},
-                                           GroundRow{"Roof", "Roof", true},
-                                           GroundRow{"Road", "Road", true},
-                                           GroundRow{"Car", "Car", true},
-                                           GroundRow{"Building", "Building", false},
-                                           GroundRow{"Untagged", "Untagged", false}),
+                         ::testing::Values(GroundRow{"Floor", "Floor"}, GroundRow{"Roof", "Roof"},
+                                           GroundRow{"Road", "Road"}, GroundRow{"Car", "Car"},
+                                           GroundRow{"ConcreteBlock", "ConcreteBlock"},
+                                           GroundRow{"Building", "Building"},
+                                           GroundRow{"Untagged", "Untagged"}),
+                         gametest::RowName{});
+
+// Coming down on an edge: a building's rim beside a roof slab set in from it (the ray meets the
+// rim), or two blocks with a gap under the robot's middle (the ray meets nothing, the robot rests
+// on both). Either way the flight ends where the robot stood.
+struct EdgeRow {
+  std::string name;
+  std::vector<float> edges;  // x of the inner edge of each box the robot stands on
+};
+void PrintTo(const EdgeRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class RobotEdge : public robottest::RobotScene, public ::testing::WithParamInterface<EdgeRow> {};
+
+TEST_P(RobotEdge, ARestOnAnEdgeIsALanding) {
+  const EdgeRow& row = GetParam();
+  Ground("Floor", -20.0f);
+  constexpr float kWidth = 10.0f;
+  for (float edge : row.edges) {
+    const float side = edge < 0.0f ? -1.0f : 1.0f;
+    Ground("Building", 0.0f, edge + side * kWidth * 0.5f, 0.0f, kWidth);
+  }
+  if (row.edges.size() == 1) {  // the roof slab, set in 0.2 from the building's sides
+    const float edge = row.edges.front();
+    Ground("Roof", 0.2f, edge - kWidth * 0.5f - 0.2f, 0.0f, kWidth - 0.4f);
+  }
+  StartRig();
+  const float stood = Height();
+  const double t0 = world.GetTime().GameTime();
+  robot->OnFlyingDown();
+  robot->OnFlyingUP();
+  while (world.GetTime().GameTime() < t0 + 2.6 && UiManager::IsFly)
+    Step();
+  EXPECT_FALSE(UiManager::IsFly) << "the flight ended on the edge";
+  EXPECT_FALSE(robot->isNormalFlying);
+  EXPECT_NEAR(Height(), stood, 0.3f) << "where it stood before";
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, RobotEdge,
+                         ::testing::Values(EdgeRow{"RoofRim", {0.1f}},
+                                           EdgeRow{"BetweenTwoBlocks", {-0.1f, 0.1f}}),
                          gametest::RowName{});
 
 TEST_F(RobotFlight, ASecondPressInMidAirResetsNothingAndALandingReadiesTheNextTakeOff) {

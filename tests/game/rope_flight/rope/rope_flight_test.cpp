@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "game/core/rope_manager.h"
 #include "game/rope_flight/rope/rope_scene.h"
@@ -91,20 +92,46 @@ TEST_F(RopeFlight, RopeButtonRisesFliesToTheAnchorAndClimbs) {
   // The alignment ray met the tower's front face (normal -Z): the hero looks into it, along +Z.
   EXPECT_LT(engine::Angle(heroObject->GetTransform().Rotation(), engine::kIdentity), 0.05f);
 
-  // The caster would chain a new rope at the same aim point: take the aim off the building.
-  camera->GetTransform().SetEulerAngles({-80, 0, 0});
+  // The tower's top is far above: the climbing animation climbs on at its end.
   const float climbFrom = HeroPosition().y;
-  const int climb = StepUntil([&] { return !UiManager::IsClimbing; }, 120);
-  EXPECT_GE(climb, 70) << "the climbing animation's end event ends the climb";
-  EXPECT_LE(climb, 90);
+  Steps(90);
+  EXPECT_TRUE(UiManager::IsClimbing) << "the wall goes on above the hero";
+  EXPECT_TRUE(animator->GetBool("IsClimbing"));
   EXPECT_GT(HeroPosition().y - climbFrom, 2.0f) << "the climbing animation moves the hero up";
-  EXPECT_FALSE(animator->GetBool("IsClimbing"));
-  EXPECT_EQ(game::RopeHeroStateManager::currentRopeState, RopeState::EndClimb);
-  RunUntil(world.GetTime().GameTime() + 0.9);
-  EXPECT_EQ(game::RopeHeroStateManager::currentRopeState, RopeState::EndClimb);
-  RunUntil(world.GetTime().GameTime() + 0.2);
-  EXPECT_EQ(game::RopeHeroStateManager::currentRopeState, RopeState::Normal);
 }
+
+// A climb whose wall top is within reach ends on the top; one whose top is higher climbs on until
+// the top comes within reach. The hero hangs at the wall's face (z = 3) facing it.
+struct ClimbRow {
+  const char* name;
+  float wallHeight;
+  int frameLimit;
+};
+
+class RoofClimb : public RopeFlight, public testing::WithParamInterface<ClimbRow> {};
+
+TEST_P(RoofClimb, EndsStandingOnTheRoof) {
+  const ClimbRow& row = GetParam();
+  AddBox("Block", "Building", {100, row.wallHeight * 0.5f, 5}, {10, row.wallHeight, 4});
+  camera->GetTransform().SetEulerAngles({-80, 0, 0});
+  Hold({100, 2, 2.5f});
+  heroObject->GetTransform().SetEulerAngles({0, 0, 0});
+  Step();
+  hero->OnEndFly();
+  const int frames = StepUntil([] { return !UiManager::IsClimbing; }, row.frameLimit);
+  ASSERT_LE(frames, row.frameLimit) << "the climb ends";
+  EXPECT_NEAR(HeroPosition().y, row.wallHeight, 0.2f) << "on the top";
+  EXPECT_GT(HeroPosition().z, 3.2f) << "over the edge";
+  RunUntil(world.GetTime().GameTime() + 1.5);
+  EXPECT_NEAR(HeroPosition().y, row.wallHeight, 0.2f) << "and stays there";
+  EXPECT_EQ(game::RopeHeroStateManager::currentRopeState, RopeState::Normal);
+  EXPECT_FALSE(animator->GetBool("IsClimbing"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RoofClimb,
+                         testing::Values(ClimbRow{"TopWithinReach", 5.0f, 100},
+                                         ClimbRow{"TopFarAboveClimbsOn", 14.0f, 700}),
+                         gametest::RowName{});
 
 TEST_F(RopeFlight, RequestWithNoBuildingUnderTheAimWaitsWhereTheHeroStands) {
   Steps(5);
@@ -240,26 +267,85 @@ TEST_F(RopeFlight, AFlightWhoseStopRayMeetsNothingEndsAtTheAnchorFacingTheWall) 
 
 // The hero held just short of a wall, with the request armed from an earlier press and the aim
 // on the wall: each flight ends at once, and the next rope follows without a press.
-TEST_F(RopeFlight, ArmedRequestChainsTheNextRopeUntilTheAimMeetsSomethingElse) {
+TEST_F(RopeFlight, AFlightsEndSpendsTheRequestSoNoRopeFollowsWithoutAPress) {
   Tower();
   Hold(Aim()->point + Vec3(0, -0.5f, -1.0f));
   Step();
   UiManager::IsRopeCreating = true;
   Step();
   EXPECT_EQ(Markers(), 1);
-  EXPECT_FALSE(hero->isBeforeFly) << "only a press prepares a rise";
-  Step();
-  EXPECT_EQ(Markers(), 2) << "a second rope attaches the frame after the flight ends";
-
-  engine::Object& sign = AddBox("Sign", "Untagged", {0, 2.5f, 0.5f}, {6, 2, 0.2f});
-  Step();
-  EXPECT_FALSE(UiManager::IsRopeCreating) << "a first hit that is not a building drops it";
-  world.DestroyNow(sign);
-  physics->SyncTransforms();
-  const int markers = Markers();
-  Steps(5);
-  EXPECT_EQ(Markers(), markers) << "no rope without a new press";
+  EXPECT_FALSE(RopeManager::IsRopeCreated) << "the hero was at the wall: the flight is over";
+  EXPECT_FALSE(UiManager::IsRopeCreating) << "the flight's end spends the request";
+  Steps(30);
+  EXPECT_EQ(Markers(), 1) << "the aim still meets the building, but nobody pressed";
 }
+
+TEST_F(RopeFlight, ARequestNoBuildingAnswersLapsesAfterItsLifetime) {
+  camera->GetTransform().SetEulerAngles({-80, 0, 0});  // the aim meets nothing
+  UiManager::IsRopeCreating = true;
+  hero->CreateRope();
+  const int lapsed = StepUntil([] { return !UiManager::IsRopeCreating; }, 200);
+  EXPECT_NEAR(static_cast<float>(lapsed) * 0.02f, game::RopeGenerator::kRequestLifetime, 0.05f);
+  camera->GetTransform().SetEulerAngles({0, 0, 0});
+  Tower();
+  Steps(5);
+  EXPECT_EQ(Markers(), 0) << "the camera swinging onto a building later fires nothing";
+}
+
+TEST_F(RopeFlight, ASwitchToAnotherFormDropsThePendingRequest) {
+  camera->GetTransform().SetEulerAngles({-80, 0, 0});
+  engine::Object& rosterObject = world.CreateObject("Roster");
+  auto& roster = rosterObject.AddComponent<game::PlayerManager>();
+  roster.players.resize(2);
+  roster.players[1].object = heroObject;
+  UiManager::IsRopeCreating = true;
+  roster.SwitchPlayerModel(1);
+  EXPECT_FALSE(UiManager::IsRopeCreating);
+}
+
+// Flights that something holds back: each ends with the rope let go and the flags cleared, in
+// about the time its travel needs, never hanging in the air for good.
+struct BlockedRow {
+  const char* name;
+  Vec3 start;                    // where the hero stands when the rope is pressed
+  std::vector<Vec3> boxCenters;  // "Building" boxes, with the sizes below
+  std::vector<Vec3> boxSizes;
+  int frameLimit;  // the flight's travel and a little more
+};
+
+class BlockedFlights : public RopeFlight, public testing::WithParamInterface<BlockedRow> {};
+
+TEST_P(BlockedFlights, EndWithTheFlagsCleared) {
+  const BlockedRow& row = GetParam();
+  Tower();
+  for (std::size_t i = 0; i < row.boxCenters.size(); ++i) {
+    AddBox("Block", "Building", row.boxCenters[i], row.boxSizes[i]);
+  }
+  game::ui::GameplayHud& hud = Hud();
+  heroObject->GetTransform().SetPosition(row.start);
+  camera->GetTransform().SetPosition(row.start + Vec3(0, 2, -2));
+  Steps(3);
+  hud.CreateRope();
+  Step();
+  ASSERT_TRUE(RopeManager::IsRopeCreated) << "the rope attaches to the tower";
+  const int frames = StepUntil([] { return !RopeManager::IsRopeCreated; }, row.frameLimit);
+  EXPECT_LE(frames, row.frameLimit) << "the flight ends";
+  EXPECT_FALSE(UiManager::IsRopeCreating);
+  EXPECT_FALSE(line->Enabled());
+  Steps(100);
+  EXPECT_EQ(Markers(), 1) << "and no rope follows unasked";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BlockedFlights,
+    testing::Values(
+        // The rise target, 2 units west and 10 up, lies inside a wall the hero stands against.
+        BlockedRow{"RiseIntoAWall", {1.6f, 0, 0}, {{-0.5f, 10, 0}}, {{3, 20, 3}}, 400},
+        // A block between the hero and the anchor: the hero is pressed against it.
+        BlockedRow{"PathThroughABuilding", {0, 0, -4}, {{0, 18, 4}}, {{40, 24, 6}}, 260},
+        // Nothing in the way: the rope at the camera's aim, the flight to it.
+        BlockedRow{"DefaultAim", {0, 0, 0}, {}, {}, 300}),
+    gametest::RowName{});
 
 TEST_F(RopeFlight, AimCrossingSomethingElseDuringAFlightEndsTheChain) {
   Tower();

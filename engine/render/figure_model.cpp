@@ -1,0 +1,100 @@
+#include "engine/render/figure_model.h"
+
+#include "engine/core/json_field_reader.h"
+#include "engine/core/json_file.h"
+
+namespace engine {
+
+void FigureModelPart::Fields(FieldVisitor& fields) {
+  fields.Field("bone", bone);
+  fields.Field("shape", shape);
+  fields.Field("slot", slot);
+  fields.Field("color", color);
+  fields.Field("shade", shade);
+  fields.Field("size", size);
+  fields.Field("along", along);
+  fields.Field("span", span);
+  fields.Field("offset", offset);
+  fields.Field("euler", euler);
+  fields.Field("castShadows", castShadows);
+}
+
+void FigurePalette::Fields(FieldVisitor& fields) {
+  fields.Field("skin", skin);
+  fields.Field("body", body);
+  fields.Field("arm", arm);
+  fields.Field("leg", leg);
+  fields.Field("hair", hair);
+  fields.Field("shoe", shoe);
+  fields.Field("minHeight", minHeight);
+  fields.Field("maxHeight", maxHeight);
+  fields.Field("minBulk", minBulk);
+  fields.Field("maxBulk", maxBulk);
+}
+
+void FigureModel::Fields(FieldVisitor& fields) {
+  fields.Field("name", name);
+  fields.Field("parts", parts);
+  fields.Field("palette", palette);
+}
+
+namespace {
+
+constexpr std::string_view kBones[] = {
+    "Root",      "Pelvis",    "Chest",    "Head",  "UpperArm",  "LowerArm",
+    "Hand",      "UpperLeg",  "LowerLeg", "Foot",  "UpperArmL", "UpperArmR",
+    "LowerArmL", "LowerArmR", "HandL",    "HandR", "UpperLegL", "UpperLegR",
+    "LowerLegL", "LowerLegR", "FootL",    "FootR"};
+constexpr std::string_view kSlots[] = {"", "skin", "body", "arm", "leg", "hair", "shoe", "accent"};
+
+template <std::size_t N>
+bool Known(const std::string_view (&names)[N], std::string_view name) {
+  for (std::string_view known : names) {
+    if (known == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> FigureModelLibrary::LoadFile(const std::string& path) {
+  std::vector<std::string> errors;
+  const std::optional<nlohmann::json> data = ReadJsonFile(path, errors);
+  if (!data) return errors;
+  if (!data->is_object() || !data->contains("models") || !(*data)["models"].is_array()) {
+    errors.push_back(path + ": expected an object with a \"models\" list");
+    return errors;
+  }
+  const nlohmann::json& list = (*data)["models"];
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string at = "/models/" + std::to_string(i);
+    FigureModel model;
+    JsonFieldReader reader(list[i], at);
+    model.Fields(reader);
+    reader.CheckUnknownKeys();
+    std::vector<std::string> problems = reader.Errors();
+    for (std::size_t p = 0; p < model.parts.size(); ++p) {
+      FigureModelPart& part = model.parts[p];
+      const std::string partAt = at + "/parts/" + std::to_string(p);
+      if (!ShapeKindFromName(part.shape, part.kind))
+        problems.push_back(partAt + "/shape: no shape kind \"" + part.shape + "\"");
+      if (!Known(kBones, part.bone))
+        problems.push_back(partAt + "/bone: no bone \"" + part.bone + "\"");
+      if (!Known(kSlots, part.slot))
+        problems.push_back(partAt + "/slot: no colour slot \"" + part.slot + "\"");
+    }
+    if (model.name.empty()) problems.push_back(at + "/name: a model needs a name");
+    for (const std::string& problem : problems)
+      errors.push_back(path + ": " + problem);
+    if (problems.empty()) models_[model.name] = std::move(model);
+  }
+  return errors;
+}
+
+const FigureModel* FigureModelLibrary::Find(std::string_view name) const {
+  if (name.empty()) return nullptr;
+  const auto it = models_.find(std::string(name));
+  return it != models_.end() ? &it->second : nullptr;
+}
+
+}  // namespace engine

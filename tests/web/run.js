@@ -1,0 +1,177 @@
+// The browser build's tests, in headless Chromium with software WebGL2, on a phone-shaped page.
+//   node tests/web/run.js SITE_DIR [--only NAME]
+// Screenshots go to build/web-test/. Exits non-zero when a test fails.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const b = require('./browser.js');
+
+const site = process.argv[2] || 'build/web';
+const only = process.argv.indexOf('--only') > 0 ? process.argv[process.argv.indexOf('--only') + 1] : null;
+const shots = path.resolve(__dirname, '../../build/web-test');
+fs.mkdirSync(shots, { recursive: true });
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+async function screenshot(page, name) {
+  const file = path.join(shots, name);
+  const png = await page.screenshot({ path: file });
+  return { file, stats: b.pictureStats(Buffer.from(png)) };
+}
+
+const tests = [];
+const test = (name, body) => tests.push({ name, body });
+
+test('the page loads and shows the main menu at a capped pixel ratio; links open in a new tab', async ({ browser, base }) => {
+  const page = await b.phonePage(browser, { scale: 3 });
+  await page.goto(base + 'index.html');
+  await b.waitForScene(page, 'MainMenu');
+  const shape = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight,
+      loadingShown: getComputedStyle(document.getElementById('loading')).display !== 'none',
+      scrollable: document.documentElement.scrollHeight > innerHeight,
+      selectable: getComputedStyle(document.body).userSelect };
+  });
+  // A 3x phone draws at 2x: the canvas fills the page and has twice its pixels a side.
+  check(shape.cssWidth === 360 && shape.cssHeight === 640, `canvas not full screen: ${JSON.stringify(shape)}`);
+  check(shape.width === 720 && shape.height === 1280, `canvas pixels not capped at 2x: ${JSON.stringify(shape)}`);
+  check(!shape.loadingShown && !shape.scrollable && shape.selectable === 'none',
+    `page chrome: ${JSON.stringify(shape)}`);
+  await b.uiRect(page, 'OnPlayClick');
+  const shot = await screenshot(page, 'main-menu.png');
+  check(shot.stats.colours > 20, `the menu looks blank: ${JSON.stringify(shot.stats)}`);
+  // A link opens in a new tab that has no handle back to the game's page.
+  const before = new Set(browser.targets());
+  await b.tap(page, 'OnMoreGamesClick');
+  const target = await browser.waitForTarget((t) => t.type() === 'page' && !before.has(t),
+    { timeout: 10000 });
+  const urls = (await b.report(page)).events.urls;
+  check(urls.length === 1 && urls[0].startsWith('https://') && target.url() === urls[0],
+    `opened ${JSON.stringify(urls)} in a tab at ${target.url()}`);
+  const tab = await target.page();
+  check(await tab.evaluate(() => window.opener === null), 'the new tab can reach the game page');
+  await tab.close();
+
+  // Turned on its side the canvas follows.
+  await page.setViewport({ width: 640, height: 360, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  await page.waitForFunction(() => document.getElementById('canvas').width === 640, { timeout: 10000 });
+  await page.close();
+});
+
+test('touches press the menu buttons, start level 1, and drive the on-screen stick', async ({ browser, base }) => {
+  const page = await b.phonePage(browser);
+  await page.goto(base + 'index.html');
+  await b.waitForScene(page, 'MainMenu');
+  // Browsers keep sound suspended until a gesture (headless ones may not): running after the taps.
+  const soundBefore = await page.evaluate(() => window.formshift.audioState());
+  check(soundBefore === 'suspended' || soundBefore === 'running', `no sound context: ${soundBefore}`);
+  await b.tap(page, 'OnPlayClick');
+  await b.tap(page, 'OnMission1_Clicked');
+  await b.tap(page, 'LoadLevelM1:1');
+  await b.waitForScene(page, 'Gameplay');
+  check(await page.evaluate(() => window.formshift.audioState()) === 'running',
+    'sound did not start with the first touch');
+  await b.closeAdsUntil(page, 'the mission message', (r) => r.panels && r.panels.message);
+  await b.tap(page, 'OnUnderstandClick');
+  await b.waitFor(page, 'the message to close', () => !window.formshift.report().panels.message, null, 10000);
+
+  // Hold the stick pushed up for two seconds: the hero walks.
+  const stick = await b.uiRect(page, 'PlayerControl');
+  const before = (await b.report(page)).player.position;
+  const cx = stick.x + stick.width / 2, cy = stick.y + stick.height / 2;
+  await page.touchscreen.touchStart(cx, cy);
+  for (let i = 1; i <= 5; ++i) await page.touchscreen.touchMove(cx, cy - (stick.height * 0.4 * i) / 5);
+  const pushed = await page.evaluate(() => window.formshift.report().time);
+  await b.waitFor(page, 'two seconds of walking', (t) => window.formshift.report().time > t + 2, pushed, 30000);
+  const walked = (await b.report(page)).player.position;
+  await page.touchscreen.touchEnd();
+  const distance = Math.hypot(walked[0] - before[0], walked[2] - before[2]);
+  check(distance > 1.0, `the hero moved ${distance.toFixed(2)} m with the stick held`);
+
+  // A screenshot of the level shows the city, not a blank canvas.
+  const shot = await screenshot(page, 'level-1.png');
+  check(shot.stats.colours > 60 && shot.stats.brightnessSpread > 12,
+    `the level looks blank: ${JSON.stringify(shot.stats)}`);
+
+  // The pause button pauses; a hidden tab pauses too.
+  await b.tap(page, 'OnPauseAndResume');
+  await b.waitFor(page, 'the pause panel', () => window.formshift.report().panels.pause, null, 10000);
+  await page.close();
+});
+
+test('a hidden tab pauses the level', async ({ browser, base }) => {
+  const page = await b.phonePage(browser);
+  await page.goto(base + 'index.html?mission=1&level=1');
+  await b.waitForScene(page, 'Gameplay');
+  await b.closeAdsUntil(page, 'the mission message', (r) => r.panels && r.panels.message);
+  await b.tap(page, 'OnUnderstandClick');
+  await b.waitFor(page, 'play', () => {
+    const r = window.formshift.report();
+    return !r.panels.message && r.time_scale > 0.5;
+  }, null, 10000);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  await page.bringToFront();
+  await b.waitFor(page, 'the pause panel after the tab was hidden', () => {
+    const r = window.formshift.report();
+    return r.panels.pause && r.time_scale === 0;
+  }, null, 10000);
+  await other.close();
+  await page.close();
+});
+
+test('an autoplay run wins level 1, and the next level is open after a reload', async ({ browser, base }) => {
+  const page = await b.phonePage(browser, { scale: 1 });
+  await page.goto(base + 'index.html?mission=1&level=1&autoplay&seconds=300');
+  await b.waitForScene(page, 'Gameplay');
+  // Winning unlocks level 2 (autoplay then presses next on the completion panel and plays on).
+  await b.waitFor(page, 'the level won', () => {
+    const r = window.formshift.report();
+    return (r.settings.UnLocked || 0) >= 2 || (r.panels && r.panels.complete);
+  }, null, 280000);
+  const won = await b.report(page);
+  check(!(won.panels && won.panels.failed), `the level was lost: ${JSON.stringify(won.mission)}`);
+  await page.waitForFunction(() => window.formshift.userFilesStored(), { timeout: 10000 });
+
+  // Reload the plain page: the progress is still there and level 2 starts from the menu.
+  await page.goto(base + 'index.html');
+  await b.waitForScene(page, 'MainMenu');
+  const reloaded = await b.report(page);
+  check((reloaded.settings.UnLocked || 0) >= 2, `progress lost on reload: ${JSON.stringify(reloaded.settings)}`);
+  await b.tap(page, 'OnPlayClick');
+  await b.tap(page, 'OnMission1_Clicked');
+  await b.tap(page, 'LoadLevelM1:2');
+  await b.waitForScene(page, 'Gameplay');
+  const second = await b.report(page);
+  check(second.mission.level === 2 || second.settings.M1_LEVEL === 2, `level 2 did not start: ${JSON.stringify(second.mission)}`);
+  await page.close();
+});
+
+(async () => {
+  const { server, base } = await b.startServer(site);
+  const browser = await b.launch();
+  let failed = 0;
+  try {
+    for (const t of tests) {
+      if (only && !t.name.includes(only)) continue;
+      const start = Date.now();
+      try {
+        await t.body({ browser, base });
+        console.log(`ok    ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+      } catch (e) {
+        ++failed;
+        console.log(`FAIL  ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)\n      ${e.message}`);
+      }
+    }
+  } finally {
+    console.log(`chromium CPU time: ${b.browserCpuSeconds(browser).toFixed(1)} s`);
+    await b.close(browser);
+    server.close();
+  }
+  console.log(failed ? `${failed} browser test(s) failed` : 'all browser tests passed');
+  process.exit(failed ? 1 : 0);
+})();
