@@ -31,12 +31,12 @@ bool UrlOpener::Open(std::string_view url) {
                  " characters: only plain http and https URLs are opened");
     return false;
   }
-  opened_.emplace_back(url);
+  opened_.Push(std::string(url));
   if (headless_) {
-    Log::Info("headless: recorded URL ", opened_.back());
+    Log::Info("headless: recorded URL ", opened_.Items().back());
     return true;
   }
-  return OpenInNewTab(opened_.back().c_str()) != 0;
+  return OpenInNewTab(opened_.Items().back().c_str()) != 0;
 }
 
 void UrlOpener::ReapFinished() {}
