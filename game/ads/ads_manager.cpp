@@ -100,10 +100,9 @@ void AdsManager::OnStart() {
 
 packages::AdAgent* AdsManager::Agent() const {
   auto* agent = GetObject().GetComponentInChildren<packages::AdAgent>(true);
-  if (agent == nullptr && !warnedNoAgent_) {
-    warnedNoAgent_ = true;
-    engine::Log::Warning("AdsManager on \"", GetObject().Name(),
-                         "\": no AdAgent on its object or below it; ads are skipped");
+  if (agent == nullptr) {
+    warnedNoAgent_.Warn("AdsManager on \"", GetObject().Name(),
+                        "\": no AdAgent on its object or below it; ads are skipped");
   }
   return agent;
 }

@@ -25,6 +25,7 @@
 #include "game/ads/reward_types.h"
 #include "game/core/ads_placement.h"
 #include "game/core/menu_ads.h"
+#include "game/core/warn_once.h"
 #include "packages/adsdk/ad_event.h"
 #include "packages/adsdk/ad_types.h"
 
@@ -162,7 +163,7 @@ class AdsManager : public engine::Component, public AdsPlacement, public MenuAds
   engine::EventList<PlacementCall> placementCalls_;
   bool subscribed_ = false;
   packages::AdSubscription rewardSubscription_ = 0;
-  mutable bool warnedNoAgent_ = false;
+  mutable WarnOnce warnedNoAgent_;
   bool menuHandedOver_ = false;  // a menu has set its canvas (it may be gone again)
   bool consentWaiting_ = false;  // a consent question waits for the next menu
 };

@@ -117,68 +117,28 @@ void MonsterManager::OnStart() {
   DisableAllLimbs();
 }
 
-void MonsterManager::WarnMissing(const std::string& what) {
-  if (!warned_.insert(what).second) return;
-  engine::Log::Warning("MonsterManager on \"", GetObject().Name(), "\": no ", what,
-                       "; that step is skipped");
-}
-
 engine::Animator* MonsterManager::GetAnimator() {
-  engine::Object* object = ResolveObjectRef(*this, anim);
-  auto* animator = (object != nullptr ? *object : GetObject()).GetComponent<engine::Animator>();
-  if (animator == nullptr) WarnMissing("Animator (anim)");
-  return animator;
+  return animator_.Get(*this, anim, "Animator (anim)");
 }
 
 HeroController* MonsterManager::Controller() {
-  engine::Object* object = ResolveObjectRef(*this, currentTPC);
-  auto* controller = (object != nullptr ? *object : GetObject()).GetComponent<HeroController>();
-  if (controller == nullptr) WarnMissing("HeroController (currentTPC)");
-  return controller;
+  return controller_.Get(*this, currentTPC, "HeroController (currentTPC)");
 }
 
 packages::ThirdPersonCamera* MonsterManager::Camera() {
-  packages::ThirdPersonCamera* camera = nullptr;
-  if (engine::Object* object = ResolveObjectRef(*this, cameraTPC)) {
-    camera = object->GetComponent<packages::ThirdPersonCamera>();
-  } else {
-    camera = GetWorld().FindComponent<packages::ThirdPersonCamera>();
-  }
-  if (camera == nullptr) WarnMissing("follow camera (cameraTPC)");
-  return camera;
+  return camera_.Get(*this, cameraTPC, "follow camera (cameraTPC)");
 }
 
 CameraShakeManager* MonsterManager::Shake() {
-  CameraShakeManager* shake = nullptr;
-  if (engine::Object* object = ResolveObjectRef(*this, cameraShakeManager)) {
-    shake = object->GetComponent<CameraShakeManager>();
-  } else {
-    shake = GetWorld().FindComponent<CameraShakeManager>();
-  }
-  if (shake == nullptr) WarnMissing("CameraShakeManager (cameraShakeManager)");
-  return shake;
+  return shake_.Get(*this, cameraShakeManager, "CameraShakeManager (cameraShakeManager)");
 }
 
 FormHud* MonsterManager::Hud() {
-  FormHud* hud = nullptr;
-  if (engine::Object* object = ResolveObjectRef(*this, uiManager)) {
-    hud = object->GetComponent<FormHud>();
-  } else {
-    hud = GetWorld().FindComponent<FormHud>(true);
-  }
-  if (hud == nullptr) WarnMissing("HUD (uiManager)");
-  return hud;
+  return hud_.Get(*this, uiManager, "HUD (uiManager)");
 }
 
 MonsterAttackManager* MonsterManager::PickUp() {
-  MonsterAttackManager* zone = nullptr;
-  if (engine::Object* object = ResolveObjectRef(*this, monsterAttackManager)) {
-    zone = object->GetComponent<MonsterAttackManager>();
-  } else {
-    zone = GetObject().GetComponentInChildren<MonsterAttackManager>(true);
-  }
-  if (zone == nullptr) WarnMissing("MonsterAttackManager (monsterAttackManager)");
-  return zone;
+  return pickUp_.Get(*this, monsterAttackManager, "MonsterAttackManager (monsterAttackManager)");
 }
 
 void MonsterManager::SetAnimBool(const char* name, bool value) {
@@ -191,7 +151,9 @@ void MonsterManager::SetAnimLayerWeight(int layer, float weight) {
   if (layer < animator->LayerCount()) {
     animator->SetLayerWeight(layer, weight);
   } else {
-    WarnMissing("animator layer " + std::to_string(layer));
+    const std::string name = std::to_string(layer);
+    missingLayers_.Warn(name, "MonsterManager on \"", GetObject().Name(), "\": no animator layer ",
+                        name, "; that step is skipped");
   }
 }
 
@@ -216,26 +178,14 @@ engine::Routine MonsterManager::CameraShakeDisable(
   if (CameraShakeManager* manager = _cameraShakeManager.Get()) manager->SetEnabled(false);
 }
 
-void MonsterManager::ShowEffect(const std::string& name, const engine::Vec3& at,
-                                const engine::Quat& rotation, float lifetime) {
-  if (name.empty()) return;  // no effect configured
-  const engine::ObjectTemplate* effect = GetWorld().Templates().Find(name);
-  if (effect == nullptr) {
-    WarnMissing("effect template \"" + name + "\"");
-    return;
-  }
-  engine::Object& shown = GetWorld().Instantiate(*effect, at, rotation);
-  GetWorld().Destroy(shown, lifetime);
-}
-
 void MonsterManager::OnJump_FloorHit_Attack() {
   StartShake(kJumpFloorHitShake);
   PlaySound(SoundNameManager::FloorHit);
   const ExplosionProperties& p = explosionProperties;
   const engine::Vec3 at = GetTransform().Position() + engine::Vec3(0.0f, kFloorCrackLift, 0.0f);
   const engine::Quat flat = engine::FromEuler({-90.0f, 0.0f, 0.0f});
-  ShowEffect(p.floorCrackEffect, at, flat, kFloorCrackLifetime);
-  ShowEffect(p.jumpEffect, at, flat, kJumpEffectLifetime);
+  effects_.Show(*this, p.floorCrackEffect, at, flat, kFloorCrackLifetime);
+  effects_.Show(*this, p.jumpEffect, at, flat, kJumpEffectLifetime);
   Attack(GetTransform(), p.jumpAttackRange, p.jumpAttackLayer, p.jumpExplosionPower);
 }
 
@@ -244,7 +194,7 @@ void MonsterManager::PunchArea(const ShakeSetting& shake, engine::ObjectRef& pla
   const ExplosionProperties& p = explosionProperties;
   engine::Object* point = ResolveObjectRef(*this, place);
   const engine::Vec3 at = (point != nullptr ? point->GetTransform() : GetTransform()).Position();
-  ShowEffect(p.punchEffect, at, engine::kIdentity, kPunchEffectLifetime);
+  effects_.Show(*this, p.punchEffect, at, engine::kIdentity, kPunchEffectLifetime);
   Attack(GetTransform(), p.punchAttackRange, p.punchAttackLayer, p.punchExplosionPower);
 }
 

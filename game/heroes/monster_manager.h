@@ -33,6 +33,9 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "game/core/hud_form_actions.h"
+#include "game/core/partner.h"
+#include "game/core/timed_effects.h"
+#include "game/core/warn_once.h"
 #include "game/heroes/striking_form.h"
 
 namespace engine {
@@ -149,9 +152,6 @@ class MonsterManager : public StrikingForm, public MonsterActions {
  private:
   // Enables the camera shake, schedules its disabling and starts the shake.
   void StartShake(const ShakeSetting& shake);
-  // Creates an effect template at a placement and destroys it `lifetime` seconds later.
-  void ShowEffect(const std::string& name, const engine::Vec3& at, const engine::Quat& rotation,
-                  float lifetime);
   // The floor punch and the flex punch: shake, effect at `place` (the monster when absent), push.
   void PunchArea(const ShakeSetting& shake, engine::ObjectRef& place);
   void SetAnimBool(const char* name, bool value);
@@ -159,9 +159,15 @@ class MonsterManager : public StrikingForm, public MonsterActions {
   void SetCameraView(float distance, float height);
   // Raises the view for a load over the head (kHoldCameraLift), or lowers it again.
   void LiftView(bool holding);
-  void WarnMissing(const std::string& what);
 
-  std::set<std::string> warned_;
+  Partner<engine::Animator> animator_{"MonsterManager", PartnerSearch::OwnObject};
+  Partner<HeroController> controller_{"MonsterManager", PartnerSearch::OwnObject};
+  Partner<packages::ThirdPersonCamera> camera_{"MonsterManager", PartnerSearch::Scene};
+  Partner<CameraShakeManager> shake_{"MonsterManager", PartnerSearch::Scene};
+  Partner<FormHud> hud_{"MonsterManager", PartnerSearch::SceneInactive};
+  Partner<MonsterAttackManager> pickUp_{"MonsterManager", PartnerSearch::Children};
+  WarnOncePerKey missingLayers_;
+  TimedEffects effects_{"MonsterManager"};
   // Super jumps under way, and what the first of them changed: the controller's jump timer and
   // height, the camera's distance and height.
   int superJumps_ = 0;

@@ -62,11 +62,8 @@ void Detector::LookAhead() {
   engine::Object* origin = ResolveObjectRef(*this, detectionSettings.originePoint);
   if (car == nullptr) return;
   if (origin == nullptr) {
-    if (!warnedNoOrigin_) {
-      engine::Log::Warning("Detector on \"", GetObject().Name(), "\": originePoint \"",
-                           detectionSettings.originePoint.path, "\" names no object");
-      warnedNoOrigin_ = true;
-    }
+    warnedNoOrigin_.Warn("Detector on \"", GetObject().Name(), "\": originePoint \"",
+                         detectionSettings.originePoint.path, "\" names no object");
     return;
   }
   auto* physics = GetWorld().GetSystem<engine::PhysicsWorld>();

@@ -22,6 +22,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "game/core/warn_once.h"
 
 namespace engine {
 class Collider;
@@ -77,7 +78,7 @@ class Detector : public engine::Component {
   void LookAhead();
   bool CarDrivable() const;
 
-  bool warnedNoOrigin_ = false;
+  WarnOnce warnedNoOrigin_;
 };
 
 }  // namespace game

@@ -32,6 +32,7 @@
 #include "game/core/hit_target.h"
 #include "game/core/placement.h"
 #include "game/core/state.h"
+#include "game/core/timed_effects.h"
 #include "game/mission/enemy_spawn_setup.h"
 #include "game/npc/limb_colliders.h"
 
@@ -193,10 +194,6 @@ class EnemyFSM : public engine::Component,
   LimbColliders Limbs();
   // The attack animation parameter of this enemy's type; empty for the robot.
   const std::string* AttackParameter() const;
-  // Creates an effect template at a place and destroys it `lifetime` seconds later; the copy,
-  // or null when the template is not set or not found.
-  engine::Object* ShowEffect(const std::string& templateName, const engine::Vec3& position,
-                             const engine::Quat& rotation, float lifetime);
 
   // Slides the enemy `distance` metres along `direction` over a short moment, on its mesh.
   engine::Routine KnockBack(engine::Vec3 direction, float distance);
@@ -204,8 +201,9 @@ class EnemyFSM : public engine::Component,
 
   engine::Handle<engine::Component> _gameController;
   bool isFirstJump = false;
-  bool dead_ = false;         // the Die step has run: no more hits
-  float startHealth_ = 0.0f;  // totalHealth when the state machine started
+  TimedEffects effects_{"EnemyFSM"};  // blasts, cracks and hit sparks, removed after a while
+  bool dead_ = false;                 // the Die step has run: no more hits
+  float startHealth_ = 0.0f;          // totalHealth when the state machine started
 };
 
 }  // namespace game

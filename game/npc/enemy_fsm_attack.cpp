@@ -96,8 +96,8 @@ void EnemyFSM::OnEnemyJumpAttack() {
   engine::Log::Info("Jump Attack... :) ");
   const engine::Vec3 at = GetTransform().Position() + engine::Vec3(0.0f, kFloorCrackLift, 0.0f);
   const engine::Quat flat = engine::FromEuler({-90.0f, 0.0f, 0.0f});
-  ShowEffect(explosionSettings.floorCrackEffect, at, flat, kFloorCrackLifetime);
-  ShowEffect(explosionSettings.jumpEffect, at, flat, kJumpEffectLifetime);
+  effects_.Show(*this, explosionSettings.floorCrackEffect, at, flat, kFloorCrackLifetime);
+  effects_.Show(*this, explosionSettings.jumpEffect, at, flat, kJumpEffectLifetime);
   Attack(GetTransform().Position(), explosionSettings.jumpAttackRange,
          explosionSettings.jumpAttackLayer, explosionSettings.jumpExplosionPower);
 }
@@ -106,7 +106,8 @@ void EnemyFSM::OnFlexingPunchAttack() {
   engine::Object* place = explosionSettings.flexingPunchTrans.Get();
   const engine::Vec3 at =
       place != nullptr ? place->GetTransform().Position() : GetTransform().Position();
-  ShowEffect(explosionSettings.punchEffect, at, engine::kIdentity, kFlexingPunchEffectLifetime);
+  effects_.Show(*this, explosionSettings.punchEffect, at, engine::kIdentity,
+                kFlexingPunchEffectLifetime);
 }
 
 void EnemyFSM::Attack(const engine::Vec3& _attackCenter, float _attackRange,
@@ -265,21 +266,8 @@ void EnemyFSM::OnGetHitEffect() {
       place != nullptr ? place->GetTransform().Position() : GetTransform().Position();
   // The world removes the effect: a wait of this body's own would die with the body, and an
   // effect started in its last moments would then stay for good.
-  ShowEffect(explosionSettings.hitEffects.front(), at, engine::kIdentity, kHitEffectLifetime);
-}
-
-engine::Object* EnemyFSM::ShowEffect(const std::string& templateName, const engine::Vec3& position,
-                                     const engine::Quat& rotation, float lifetime) {
-  if (templateName.empty()) return nullptr;
-  const engine::ObjectTemplate* effect = GetWorld().Templates().Find(templateName);
-  if (effect == nullptr) {
-    engine::Log::Warning("EnemyFSM on \"", GetObject().Name(), "\": no effect template \"",
-                         templateName, "\"");
-    return nullptr;
-  }
-  engine::Object& copy = GetWorld().Instantiate(*effect, position, rotation);
-  if (lifetime > 0.0f) GetWorld().Destroy(copy, lifetime);
-  return &copy;
+  effects_.Show(*this, explosionSettings.hitEffects.front(), at, engine::kIdentity,
+                kHitEffectLifetime);
 }
 
 engine::Collider* EnemyFSM::ColliderOf(engine::ObjectRef& ref) {

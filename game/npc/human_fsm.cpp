@@ -82,11 +82,8 @@ void HumanFSM::OnDieBehave() {
 void HumanFSM::OnMove() {
   const std::vector<Placement>& points = humanSettings.wayPoints;
   if (points.empty()) {
-    if (!warnedNoPoints_) {
-      engine::Log::Warning("HumanFSM on \"", GetObject().Name(),
-                           "\": no way points; the civilian stands where it is");
-      warnedNoPoints_ = true;
-    }
+    warnedNoPoints_.Warn("HumanFSM on \"", GetObject().Name(),
+                         "\": no way points; the civilian stands where it is");
     return;
   }
   const int count = static_cast<int>(points.size());

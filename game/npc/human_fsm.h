@@ -25,6 +25,7 @@
 #include "game/core/component_names.h"
 #include "game/core/h_state.h"
 #include "game/core/placement.h"
+#include "game/core/warn_once.h"
 #include "game/mission/human_spawn_setup.h"
 
 namespace engine {
@@ -89,7 +90,7 @@ class HumanFSM : public engine::Component, public HumanSpawnSetup {
   // The way point last handed to the agent: asking again for the same one every frame would
   // only make the crowd plan the same path anew.
   std::optional<engine::Vec3> requested_;
-  bool warnedNoPoints_ = false;
+  WarnOnce warnedNoPoints_;
 };
 
 }  // namespace game

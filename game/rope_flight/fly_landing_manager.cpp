@@ -19,10 +19,9 @@ FlyingManager* FlyLandingManager::Flight() {
     if (auto* flight = object->GetComponent<FlyingManager>()) return flight;
   }
   if (auto* flight = GetObject().GetComponentInParent<FlyingManager>()) return flight;
-  if (!warned_) {
-    warned_ = true;
-    engine::Log::Warning("FlyLandingManager on '", GetObject().Name(),
-                         "': no FlyingManager (set flyingManager or put one on a parent)");
+  {
+    warned_.Warn("FlyLandingManager on '", GetObject().Name(),
+                 "': no FlyingManager (set flyingManager or put one on a parent)");
   }
   return nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
+#include "game/core/warn_once.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ class FlyLandingManager : public engine::Component {
   FlyingManager* Flight();
 
  private:
-  bool warned_ = false;
+  WarnOnce warned_;
 };
 
 }  // namespace game

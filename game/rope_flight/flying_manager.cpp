@@ -21,10 +21,9 @@ void FlyingManager::OnStart() {
 
 engine::Object* FlyingManager::PlayerMesh() {
   engine::Object* mesh = ResolveObjectRef(*this, playerMesh);
-  if (mesh == nullptr && !warnedMesh_) {
-    warnedMesh_ = true;
-    engine::Log::Warning("FlyingManager on '", GetObject().Name(), "': playerMesh '",
-                         playerMesh.path, "' not found; the model will not tilt");
+  if (mesh == nullptr) {
+    warnedMesh_.Warn("FlyingManager on '", GetObject().Name(), "': playerMesh '", playerMesh.path,
+                     "' not found; the model will not tilt");
   }
   return mesh;
 }
@@ -32,11 +31,10 @@ engine::Object* FlyingManager::PlayerMesh() {
 engine::Object* FlyingManager::Pose(std::size_t index) {
   engine::Object* pose =
       index < playerMeshTo.size() ? ResolveObjectRef(*this, playerMeshTo[index]) : nullptr;
-  if (pose == nullptr && !warnedPose_) {
-    warnedPose_ = true;
-    engine::Log::Warning("FlyingManager on '", GetObject().Name(), "': playerMeshTo needs two ",
-                         "pose objects (forward, upright); pose ", index,
-                         " is missing, so that tilt is skipped");
+  if (pose == nullptr) {
+    warnedPose_.Warn("FlyingManager on '", GetObject().Name(), "': playerMeshTo needs two ",
+                     "pose objects (forward, upright); pose ", index,
+                     " is missing, so that tilt is skipped");
   }
   return pose;
 }
@@ -45,11 +43,8 @@ void FlyingManager::CreateEffect(const engine::Vec3& position) {
   engine::World& world = GetWorld();
   const engine::ObjectTemplate* effect = world.Templates().Find(startingEffect);
   if (effect == nullptr) {
-    if (!warnedEffect_) {
-      warnedEffect_ = true;
-      engine::Log::Warning("FlyingManager on '", GetObject().Name(), "': startingEffect template '",
-                           startingEffect, "' not found; no take-off or landing effect");
-    }
+    warnedEffect_.Warn("FlyingManager on '", GetObject().Name(), "': startingEffect template '",
+                       startingEffect, "' not found; no take-off or landing effect");
     return;
   }
   engine::Object& instance =

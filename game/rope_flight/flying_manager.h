@@ -17,6 +17,7 @@
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/core/math.h"
+#include "game/core/warn_once.h"
 
 namespace game {
 
@@ -71,9 +72,9 @@ class FlyingManager : public engine::Component {
   // Turns the model towards the pose's world rotation by the fraction of one frame time.
   void TiltTowards(std::size_t pose);
 
-  bool warnedMesh_ = false;
-  bool warnedPose_ = false;
-  bool warnedEffect_ = false;
+  WarnOnce warnedMesh_;
+  WarnOnce warnedPose_;
+  WarnOnce warnedEffect_;
 };
 
 }  // namespace game

@@ -25,20 +25,6 @@ namespace {
 constexpr float kRestStep = 0.1f;
 constexpr double kRestSeconds = 0.3;
 
-// The component on the object `ref` names (this object when the reference is empty), warning
-// once through `warned` when there is none.
-template <class T>
-T* Partner(engine::Component& self, engine::ObjectRef& ref, bool& warned, const char* field) {
-  engine::Object* object = ref.path.empty() ? &self.GetObject() : ResolveObjectRef(self, ref);
-  T* found = object != nullptr ? object->GetComponent<T>() : nullptr;
-  if (found == nullptr && !warned) {
-    warned = true;
-    engine::Log::Warning("RobotManager on '", self.GetObject().Name(), "': ", field, " '", ref.path,
-                         "' has no such component; that part of the robot is skipped");
-  }
-  return found;
-}
-
 }  // namespace
 
 void RobotManager::Fields(engine::FieldVisitor& fields) {
@@ -50,15 +36,16 @@ void RobotManager::Fields(engine::FieldVisitor& fields) {
 }
 
 engine::Animator* RobotManager::GetAnimator() {
-  return Partner<engine::Animator>(*this, anim, warnedAnim_, "anim");
+  return animator_.Get(*this, anim, "Animator (anim)", "that part of the robot is skipped");
 }
 
 engine::Body* RobotManager::GetBody() {
-  return Partner<engine::Body>(*this, rBody, warnedBody_, "rBody");
+  return body_.Get(*this, rBody, "Body (rBody)", "that part of the robot is skipped");
 }
 
 FlyingManager* RobotManager::Flight() {
-  return Partner<FlyingManager>(*this, flyingManager, warnedFlight_, "flyingManager");
+  return flight_.Get(*this, flyingManager, "FlyingManager (flyingManager)",
+                     "that part of the robot is skipped");
 }
 
 void RobotManager::OnStart() {

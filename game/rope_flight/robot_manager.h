@@ -35,6 +35,7 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "game/core/hud_form_actions.h"
+#include "game/core/partner.h"
 #include "game/heroes/striking_form.h"
 
 namespace engine {
@@ -121,9 +122,9 @@ class RobotManager : public StrikingForm, public RobotActions {
   bool Resting();
   void SetFlying(bool flying);
 
-  bool warnedAnim_ = false;
-  bool warnedBody_ = false;
-  bool warnedFlight_ = false;
+  Partner<engine::Animator> animator_{"RobotManager", PartnerSearch::OwnObject};
+  Partner<engine::Body> body_{"RobotManager", PartnerSearch::OwnObject};
+  Partner<FlyingManager> flight_{"RobotManager", PartnerSearch::OwnObject};
   bool restTracked_ = false;
   float restY_ = 0.0f;
   double restSince_ = 0.0;

@@ -24,10 +24,8 @@ void RopeGenerator::Fields(engine::FieldVisitor& fields) {
   fields.Field("lineStartPoint", lineStartPoint);
 }
 
-void RopeGenerator::Warn(bool& warned, const std::string& what) {
-  if (warned) return;
-  warned = true;
-  engine::Log::Warning("RopeGenerator on \"", GetObject().Name(), "\": ", what);
+void RopeGenerator::Warn(WarnOnce& warned, const std::string& what) {
+  warned.Warn("RopeGenerator on \"", GetObject().Name(), "\": ", what);
 }
 
 engine::Camera* RopeGenerator::OwnCamera() {

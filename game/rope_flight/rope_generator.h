@@ -19,6 +19,7 @@
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/core/math.h"
+#include "game/core/warn_once.h"
 
 namespace engine {
 class Camera;
@@ -68,14 +69,14 @@ class RopeGenerator : public engine::Component {
  private:
   engine::Camera* OwnCamera();
   RopeHeroManager* Hero();
-  void Warn(bool& warned, const std::string& what);
+  void Warn(WarnOnce& warned, const std::string& what);
   // Lets a request that no rope answered lapse after kRequestLifetime (in any form).
   void ExpireRequest();
 
-  bool warnedCamera_ = false;
-  bool warnedHero_ = false;
-  bool warnedLine_ = false;
-  bool warnedMarker_ = false;
+  WarnOnce warnedCamera_;
+  WarnOnce warnedHero_;
+  WarnOnce warnedLine_;
+  WarnOnce warnedMarker_;
   float requestAge_ = 0.0f;  // seconds the pending request has waited
 };
 

@@ -100,10 +100,9 @@ engine::Body* RopeHeroManager::GetBody() {
 RopeGenerator* RopeHeroManager::Generator() {
   engine::Object* object = ResolveObjectRef(*this, ropeGenerator);
   RopeGenerator* generator = object != nullptr ? object->GetComponent<RopeGenerator>() : nullptr;
-  if (generator == nullptr && !warnedGenerator_) {
-    warnedGenerator_ = true;
-    engine::Log::Warning("RopeHeroManager on \"", GetObject().Name(), "\": no RopeGenerator at \"",
-                         ropeGenerator.path, "\" (set ropeGenerator to the gameplay camera)");
+  if (generator == nullptr) {
+    warnedGenerator_.Warn("RopeHeroManager on \"", GetObject().Name(), "\": no RopeGenerator at \"",
+                          ropeGenerator.path, "\" (set ropeGenerator to the gameplay camera)");
   }
   return generator;
 }

@@ -19,11 +19,9 @@ RopeHeroManager* RopeHeroStateManager::Hero() {
   engine::Object* object = ResolveObjectRef(*this, ropeHeroManager);
   RopeHeroManager* hero =
       (object != nullptr ? *object : GetObject()).GetComponent<RopeHeroManager>();
-  if (hero == nullptr && !warned_) {
-    warned_ = true;
-    engine::Log::Warning("RopeHeroStateManager on \"", GetObject().Name(),
-                         "\": no RopeHeroManager at \"", ropeHeroManager.path,
-                         "\"; the rope states are not driven");
+  if (hero == nullptr) {
+    warned_.Warn("RopeHeroStateManager on \"", GetObject().Name(), "\": no RopeHeroManager at \"",
+                 ropeHeroManager.path, "\"; the rope states are not driven");
   }
   return hero;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
+#include "game/core/warn_once.h"
 #include "game/rope_flight/rope_state.h"
 
 namespace game {
@@ -27,7 +28,7 @@ class RopeHeroStateManager : public engine::Component {
   RopeHeroManager* Hero();
 
  private:
-  bool warned_ = false;
+  WarnOnce warned_;
 };
 
 }  // namespace game
