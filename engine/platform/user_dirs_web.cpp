@@ -10,6 +10,12 @@ std::filesystem::path UserDataDir(std::string_view appName) {
   return std::filesystem::path("/user") / appName;
 }
 
+// What is kept there can be made again (the baked navigation mesh): the page's in-memory file
+// system is enough, and it keeps the persistent storage small.
+std::filesystem::path UserCacheDir(std::string_view appName) {
+  return std::filesystem::path("/cache") / appName;
+}
+
 void FlushUserFiles() {
   // clang-format off
   EM_ASM({ if (Module.formshiftSyncUserFiles) Module.formshiftSyncUserFiles(); });
