@@ -1,3 +1,0 @@
-
-#define NAMESPACE HIDUSB
-#include "hid.c"

@@ -1,3 +1,0 @@
-
-#define NAMESPACE HIDRAW
-#include "hid.c"
