@@ -296,7 +296,8 @@ nlohmann::json Session::Report() const {
   r["settings"] = settings;
   r["events"]["scenes"] = w.Scenes().History();
   r["events"]["warnings"] = engine::Log::CapturedWarnings();
-  if (const auto* audio = w.GetSystem<engine::AudioSystem>()) {
+  const auto* audio = w.GetSystem<engine::AudioSystem>();
+  if (audio != nullptr) {
     nlohmann::json sounds = nlohmann::json::array(), music = nlohmann::json::array();
     for (const auto& clip : audio->StartedClips())
       (clip.music ? music : sounds).push_back(clip.name);
@@ -310,9 +311,7 @@ nlohmann::json Session::Report() const {
     if (n > 0) r["events"]["dropped"][list] = n;
   };
   count("scenes", w.Scenes().HistoryDropped());
-  if (const auto* audio = w.GetSystem<engine::AudioSystem>()) {
-    count("clips", audio->StartedClipsDropped());
-  }
+  if (audio != nullptr) count("clips", audio->StartedClipsDropped());
   if (const auto* platform = w.GetSystem<engine::PlatformServices>()) {
     r["events"]["urls"] = platform->Urls().OpenedUrls();
     r["foreground"] = platform->App().Foreground();
@@ -328,7 +327,7 @@ nlohmann::json Session::Report() const {
     applied["shadows"] = static_cast<int>(render->Settings().shadows);
     applied["render_scale"] = render->Settings().renderScale;
   }
-  if (const auto* audio = w.GetSystem<engine::AudioSystem>()) {
+  if (audio != nullptr) {
     applied["music_volume"] = audio->MusicVolume();
     applied["effects_volume"] = audio->EffectsVolume();
   }

@@ -39,6 +39,33 @@ double ProcessCpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// Skips the benchmark, saying why, when there is no display to open a window on.
+bool HasDisplay(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (display != nullptr && display[0] != '\0') return true;
+  state.SkipWithError("no DISPLAY: run under xvfb-run");
+  return false;
+}
+
+// The timed frames at 60 steps a second, and what they cost: frames per second, the last frame's
+// draw figures and the process's CPU time per frame.
+void MeasureFrames(benchmark::State& state, engine::World& world, engine::RenderSystem& render) {
+  const double cpuStart = ProcessCpuSeconds();
+  for (auto _ : state) {
+    render.PumpEvents();
+    world.Frame(1.0 / 60.0);
+  }
+  const double cpuPerFrame =
+      (ProcessCpuSeconds() - cpuStart) / static_cast<double>(state.iterations());
+  const engine::FrameStats& stats = render.LastFrameStats();
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["boxes_drawn"] = stats.instances;
+  state.counters["cpu_draw_ms"] = stats.drawMs;
+  state.counters["process_cpu_ms"] = cpuPerFrame * 1000.0;
+}
+
 engine::Object& Element(engine::World& world, engine::Object& parent, const std::string& name,
                         engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
   engine::Object& object = world.CreateObject(name, &parent);
@@ -82,11 +109,7 @@ void BuildHud(engine::World& world) {
 }
 
 void BM_CityView(benchmark::State& state) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0') {
-    state.SkipWithError("no DISPLAY: run under xvfb-run");
-    return;
-  }
+  if (!HasDisplay(state)) return;
   engine::Log::SetQuiet(true);
   engine::World world;
   auto& ui = world.AddSystem<engine::UiSystem>();
@@ -111,21 +134,8 @@ void BM_CityView(benchmark::State& state) {
     render.PumpEvents();
     world.Frame(1.0 / 60.0);
   }
-  const double cpuStart = ProcessCpuSeconds();
-  for (auto _ : state) {
-    render.PumpEvents();
-    world.Frame(1.0 / 60.0);
-  }
-  const double cpuPerFrame =
-      (ProcessCpuSeconds() - cpuStart) / static_cast<double>(state.iterations());
-  const engine::FrameStats& stats = render.LastFrameStats();
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["draw_calls"] = stats.drawCalls;
-  state.counters["boxes_drawn"] = stats.instances;
+  MeasureFrames(state, world, render);
   state.counters["shapes"] = city.shapes;
-  state.counters["cpu_draw_ms"] = stats.drawMs;
-  state.counters["process_cpu_ms"] = cpuPerFrame * 1000.0;
   engine::Log::SetQuiet(false);
 }
 // Args: OpenGL ES (0/1), shadows (0 off, 1 blobs, 2 map), no city (0/1), 3D render scale in %.
@@ -141,11 +151,7 @@ BENCHMARK(BM_CityView)
     ->MinTime(3.0);
 
 void BM_Level1(benchmark::State& state) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0') {
-    state.SkipWithError("no DISPLAY: run under xvfb-run");
-    return;
-  }
+  if (!HasDisplay(state)) return;
   engine::Log::SetQuiet(true);
   const std::filesystem::path settings =
       std::filesystem::temp_directory_path() / "formshift_bench_level1";
@@ -173,20 +179,7 @@ void BM_Level1(benchmark::State& state) {
     world.Frame(1.0 / 60.0);
     if (i == 120 && ui != nullptr) ui->ClickByName("OnUnderstandClick");
   }
-  const double cpuStart = ProcessCpuSeconds();
-  for (auto _ : state) {
-    render->PumpEvents();
-    world.Frame(1.0 / 60.0);
-  }
-  const double cpuPerFrame =
-      (ProcessCpuSeconds() - cpuStart) / static_cast<double>(state.iterations());
-  const engine::FrameStats& stats = render->LastFrameStats();
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["draw_calls"] = stats.drawCalls;
-  state.counters["boxes_drawn"] = stats.instances;
-  state.counters["cpu_draw_ms"] = stats.drawMs;
-  state.counters["process_cpu_ms"] = cpuPerFrame * 1000.0;
+  MeasureFrames(state, world, *render);
   render->Close();
   engine::Log::SetQuiet(false);
   std::filesystem::remove_all(settings);

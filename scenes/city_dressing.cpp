@@ -28,7 +28,6 @@ constexpr Vec4 kAwnings[] = {{0.85f, 0.2f, 0.18f, 1}, {0.15f, 0.55f, 0.35f, 1},
 
 struct Dresser {
   engine::World& world;
-  engine::Object& root;
   const engine::FigureModelLibrary* models;
 
   engine::Object& Shape(engine::Object& parent, const char* name, engine::ShapeKind kind,
@@ -59,14 +58,8 @@ struct Dresser {
     prop.GetTransform().SetLocalPosition(position);
     prop.GetTransform().SetLocalEulerAngles(Vec3(0.0f, yaw, 0.0f));
     for (const engine::FigureModelPart& part : look->parts) {
-      engine::Object& piece = world.CreateObject("Part", &prop);
-      piece.GetTransform().SetLocalPosition(part.offset);
-      piece.GetTransform().SetLocalEulerAngles(part.euler);
-      auto& shape = piece.AddComponent<engine::ShapeRenderer>();
-      shape.kind = part.kind;
-      shape.size = part.size;
-      shape.color = Vec4(part.color * part.shade, 1.0f);
-      shape.castShadows = part.castShadows;
+      Shape(prop, "Part", part.kind, engine::ShapePattern::Plain, part.offset, part.size,
+            Vec4(part.color * part.shade, 1.0f), part.castShadows, part.euler);
     }
   }
 };
@@ -258,12 +251,11 @@ Vec4 BuildingTone(const game::CityBox& building) {
 }
 
 void DressCity(engine::World& world, const game::CityLayout& city, engine::Object& root) {
-  const auto* render = world.GetSystem<engine::RenderSystem>();
-  Dresser d{world, root, render != nullptr ? &render->Models() : nullptr};
+  auto* render = world.GetSystem<engine::RenderSystem>();
+  Dresser d{world, render != nullptr ? &render->Models() : nullptr};
   const Grid grid = ReadGrid(city);
   if (render != nullptr && grid.xs.size() >= 2) {
-    auto* settings = &world.GetSystem<engine::RenderSystem>()->Settings();
-    settings->roadGrid = engine::Vec2(grid.xs[1] - grid.xs[0], grid.xs[0]);
+    render->Settings().roadGrid = engine::Vec2(grid.xs[1] - grid.xs[0], grid.xs[0]);
   }
   engine::Object& look = world.CreateObject("CityLook", &root);
   DressStreets(d, grid, look);

@@ -65,6 +65,11 @@ std::string ReplaceFileDurably(const std::filesystem::path& target, std::string_
       Log::Join(".tmp-", static_cast<long>(getpid()));
   const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return Log::Join("cannot create ", temp.string(), ": ", ErrorText(errno));
+  return CommitReplacement(fd, temp, target, bytes);
+}
+
+std::string CommitReplacement(int fd, const std::filesystem::path& temp,
+                              const std::filesystem::path& target, std::string_view bytes) {
   std::string failure;
   if (!WriteAll(fd, bytes)) {
     failure = Log::Join("cannot write ", temp.string(), ": ", ErrorText(errno));

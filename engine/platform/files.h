@@ -19,6 +19,13 @@ int ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 // directory is flushed. Empty on success, else what went wrong.
 std::string ReplaceFileDurably(const std::filesystem::path& target, std::string_view bytes);
 
+// The rest of a durable replacement, for a caller that made its own temporary file: writes `bytes`
+// to the open file `fd` (named `temp`, beside target), flushes and closes it, renames it over
+// target and flushes the directory. fd is closed and, on failure, temp removed either way. Empty
+// on success, else what went wrong.
+std::string CommitReplacement(int fd, const std::filesystem::path& temp,
+                              const std::filesystem::path& target, std::string_view bytes);
+
 // Flushes a directory, so a rename or a new entry in it is on disk. Empty on success, else what
 // went wrong.
 std::string SyncDirectory(const std::filesystem::path& dir);

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
-#include <system_error>
 #include <thread>
 
+#include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/platform/rename_compat.h"
 #include "engine/platform/user_dirs.h"
@@ -30,34 +30,6 @@ constexpr int kSetAsideAttempts = 1000;
 
 std::string Join(auto&&... pieces) {
   return Log::Join(pieces...);
-}
-
-std::string ErrorText(int error) {
-  return std::generic_category().message(error);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t count = write(fd, bytes.data(), bytes.size());
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return true;
-}
-
-// A rename or a new directory entry is only on disk once the directory itself has been flushed.
-// Empty on success, else what went wrong.
-std::string SyncDirectory(const fs::path& dir) {
-  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Join("cannot open directory ", dir.string(), ": ", ErrorText(errno));
-  const bool synced = fsync(fd) == 0;
-  const int error = errno;
-  close(fd);
-  if (!synced) return Join("cannot flush directory ", dir.string(), ": ", ErrorText(error));
-  return {};
 }
 
 // Temporary files a killed writer left behind; only the lock holder may remove them.
@@ -153,27 +125,15 @@ std::string SettingsFile::Replace(std::string_view bytes) {
   std::string temp = (dir / kTempPrefix).string() + "XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return Join("cannot create a file in ", dir.string(), ": ", ErrorText(errno));
-  std::string failure;
   if (fchmod(fd, 0644) != 0) {
-    failure = Join("cannot set the mode of ", temp, ": ", ErrorText(errno));
-  } else if (!WriteAll(fd, bytes)) {
-    failure = Join("cannot write ", temp, ": ", ErrorText(errno));
-  } else if (fsync(fd) != 0) {
-    failure = Join("cannot flush ", temp, ": ", ErrorText(errno));
-  }
-  if (close(fd) != 0 && failure.empty()) {
-    failure = Join("cannot close ", temp, ": ", ErrorText(errno));
-  }
-  if (failure.empty() && std::rename(temp.c_str(), path_.c_str()) != 0) {
-    failure = Join("cannot rename ", temp, " to ", path_.string(), ": ", ErrorText(errno));
-  }
-  if (!failure.empty()) {
+    std::string failure = Join("cannot set the mode of ", temp, ": ", ErrorText(errno));
+    close(fd);
     unlink(temp.c_str());
     return failure;
   }
-  std::string synced = SyncDirectory(dir);
-  if (synced.empty()) FlushUserFiles();  // the browser's persistent copy follows every write
-  return synced;
+  std::string committed = CommitReplacement(fd, temp, path_, bytes);
+  if (committed.empty()) FlushUserFiles();  // the browser's persistent copy follows every write
+  return committed;
 }
 
 std::string SettingsFile::SetAside(fs::path& movedTo) {

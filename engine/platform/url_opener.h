@@ -43,6 +43,9 @@ class UrlOpener {
   static bool IsOpenable(std::string_view url) { return IsPlainWebUrl(url); }
 
  private:
+  // Hands an accepted URL to the platform's opener (url_launch.cpp, url_launch_web.cpp): false,
+  // with a warning, when it could not be started.
+  bool Launch(const std::string& url);
   void ReapFinished();
 
   bool headless_;

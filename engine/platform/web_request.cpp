@@ -1,5 +1,8 @@
 #include "engine/platform/web_request.h"
 
+#include "engine/platform/log.h"
+#include "engine/platform/web_url.h"
+
 namespace engine {
 namespace {
 
@@ -25,6 +28,24 @@ const std::string& WebRequest::Error() const {
 
 const std::string& WebRequest::Url() const {
   return state_ != nullptr ? state_->url : Empty();
+}
+
+std::shared_ptr<WebRequest::State> WebRequest::State::Begin(std::string url) {
+  auto state = std::make_shared<State>();
+  state->url = std::move(url);
+  if (WebSchemeLength(state->url) == 0)
+    state->Finish(false, "only http and https URLs are fetched");
+  return state;
+}
+
+void WebRequest::State::Finish(bool ok, std::string why) {
+  done = true;
+  succeeded = ok;
+  if (!ok) {
+    text.clear();
+    error = std::move(why);
+    Log::Warning("web request ", url, " failed: ", error);
+  }
 }
 
 }  // namespace engine

@@ -41,6 +41,11 @@ class WebRequest {
     long httpStatus = 0;
     std::string text;
     std::string error;
+
+    // A new request for url, already failed when url is not an http or https URL.
+    static std::shared_ptr<State> Begin(std::string url);
+    // Marks the request done; a failure drops any text, keeps why and is logged.
+    void Finish(bool ok, std::string why);
   };
   explicit WebRequest(std::shared_ptr<State> state) : state_(std::move(state)) {}
 

@@ -6,7 +6,6 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/platform/log.h"
 #include "engine/platform/web_url.h"
 
 namespace engine {
@@ -46,16 +45,6 @@ struct WebRequests::Transfers {
     transfer->body.append(data, bytes);
     return bytes;
   }
-
-  static void Finish(WebRequest::State& state, bool succeeded, std::string error) {
-    state.done = true;
-    state.succeeded = succeeded;
-    if (!succeeded) {
-      state.text.clear();
-      state.error = std::move(error);
-      Log::Warning("web request ", state.url, " failed: ", state.error);
-    }
-  }
 };
 
 WebRequests::WebRequests(WebRequestSettings settings)
@@ -68,7 +57,7 @@ WebRequests::~WebRequests() {
   for (auto& transfer : transfers_->active) {
     curl_multi_remove_handle(transfers_->multi, transfer->easy);
     curl_easy_cleanup(transfer->easy);
-    Transfers::Finish(*transfer->state, false, "cancelled");
+    transfer->state->Finish(false, "cancelled");
   }
   transfers_->active.clear();
   if (transfers_->multi != nullptr) curl_multi_cleanup(transfers_->multi);
@@ -79,16 +68,12 @@ std::size_t WebRequests::InFlight() const {
 }
 
 WebRequest WebRequests::Get(std::string url) {
-  auto state = std::make_shared<WebRequest::State>();
-  state->url = std::move(url);
+  const std::shared_ptr<WebRequest::State> state = WebRequest::State::Begin(std::move(url));
   WebRequest request(state);
-  if (WebSchemeLength(state->url) == 0) {
-    Transfers::Finish(*state, false, "only http and https URLs are fetched");
-    return request;
-  }
+  if (state->done) return request;
   CURL* easy = transfers_->multi != nullptr ? curl_easy_init() : nullptr;
   if (easy == nullptr) {
-    Transfers::Finish(*state, false, "the HTTP library could not start a transfer");
+    state->Finish(false, "the HTTP library could not start a transfer");
     return request;
   }
 
@@ -125,7 +110,7 @@ WebRequest WebRequests::Get(std::string url) {
 
   if (curl_multi_add_handle(transfers_->multi, easy) != CURLM_OK) {
     curl_easy_cleanup(easy);
-    Transfers::Finish(*state, false, "the HTTP library could not queue the transfer");
+    state->Finish(false, "the HTTP library could not queue the transfer");
     return request;
   }
   transfers_->active.push_back(std::move(transfer));
@@ -151,17 +136,15 @@ void WebRequests::Poll() {
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     state.httpStatus = status;
     if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-      Transfers::Finish(state, false,
-                        "answer larger than " + std::to_string(transfer->maxBytes) + " bytes");
+      state.Finish(false, "answer larger than " + std::to_string(transfer->maxBytes) + " bytes");
     } else if (result != CURLE_OK) {
-      Transfers::Finish(
-          state, false,
-          transfer->errorText[0] != '\0' ? transfer->errorText : curl_easy_strerror(result));
+      state.Finish(
+          false, transfer->errorText[0] != '\0' ? transfer->errorText : curl_easy_strerror(result));
     } else if (status < 200 || status > 299) {
-      Transfers::Finish(state, false, "HTTP status " + std::to_string(status));
+      state.Finish(false, "HTTP status " + std::to_string(status));
     } else {
       state.text = std::move(transfer->body);
-      Transfers::Finish(state, true, {});
+      state.Finish(true, {});
     }
 
     curl_multi_remove_handle(transfers_->multi, easy);

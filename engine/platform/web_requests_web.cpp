@@ -12,9 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/platform/log.h"
 #include "engine/platform/web_requests.h"
-#include "engine/platform/web_url.h"
 
 namespace engine {
 namespace {
@@ -44,16 +42,6 @@ struct WebRequests::Transfers {
   static void OnDone(emscripten_fetch_t* fetch) {
     static_cast<Transfer*>(fetch->userData)->finished = true;
   }
-
-  static void Finish(WebRequest::State& state, bool succeeded, std::string error) {
-    state.done = true;
-    state.succeeded = succeeded;
-    if (!succeeded) {
-      state.text.clear();
-      state.error = std::move(error);
-      Log::Warning("web request ", state.url, " failed: ", state.error);
-    }
-  }
 };
 
 WebRequests::WebRequests(WebRequestSettings settings)
@@ -62,7 +50,7 @@ WebRequests::WebRequests(WebRequestSettings settings)
 WebRequests::~WebRequests() {
   for (auto& transfer : transfers_->active) {
     emscripten_fetch_close(transfer->fetch);
-    Transfers::Finish(*transfer->state, false, "cancelled");
+    transfer->state->Finish(false, "cancelled");
   }
   transfers_->active.clear();
 }
@@ -72,13 +60,9 @@ std::size_t WebRequests::InFlight() const {
 }
 
 WebRequest WebRequests::Get(std::string url) {
-  auto state = std::make_shared<WebRequest::State>();
-  state->url = std::move(url);
+  const std::shared_ptr<WebRequest::State> state = WebRequest::State::Begin(std::move(url));
   WebRequest request(state);
-  if (WebSchemeLength(state->url) == 0) {
-    Transfers::Finish(*state, false, "only http and https URLs are fetched");
-    return request;
-  }
+  if (state->done) return request;
   auto transfer = std::make_unique<Transfers::Transfer>();
   transfer->state = state;
   transfer->started = transfer->windowStart = NowSeconds();
@@ -93,7 +77,7 @@ WebRequest WebRequests::Get(std::string url) {
   attr.onerror = &Transfers::OnDone;
   transfer->fetch = emscripten_fetch(&attr, state->url.c_str());
   if (transfer->fetch == nullptr) {
-    Transfers::Finish(*state, false, "the browser could not start the request");
+    state->Finish(false, "the browser could not start the request");
     return request;
   }
   transfers_->active.push_back(std::move(transfer));
@@ -138,9 +122,9 @@ void WebRequests::Poll() {
     }
     if (failure.empty()) {
       state.text.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
-      Transfers::Finish(state, true, {});
+      state.Finish(true, {});
     } else {
-      Transfers::Finish(state, false, failure);
+      state.Finish(false, failure);
     }
     emscripten_fetch_close(fetch);
     return true;

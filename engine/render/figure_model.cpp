@@ -40,19 +40,40 @@ void FigureModel::Fields(FieldVisitor& fields) {
 
 namespace {
 
-constexpr std::string_view kBones[] = {
-    "Root",      "Pelvis",    "Chest",    "Head",  "UpperArm",  "LowerArm",
-    "Hand",      "UpperLeg",  "LowerLeg", "Foot",  "UpperArmL", "UpperArmR",
-    "LowerArmL", "LowerArmR", "HandL",    "HandR", "UpperLegL", "UpperLegR",
-    "LowerLegL", "LowerLegR", "FootL",    "FootR"};
-constexpr std::string_view kSlots[] = {"", "skin", "body", "arm", "leg", "hair", "shoe", "accent"};
+struct BoneName {
+  std::string_view name;
+  FigureBone bone;
+  int side;
+};
+constexpr BoneName kBones[] = {
+    {"Root", FigureBone::Root, -1},         {"Pelvis", FigureBone::Pelvis, -1},
+    {"Chest", FigureBone::Chest, -1},       {"Head", FigureBone::Head, -1},
+    {"UpperArm", FigureBone::UpperArm, -1}, {"LowerArm", FigureBone::LowerArm, -1},
+    {"Hand", FigureBone::Hand, -1},         {"UpperLeg", FigureBone::UpperLeg, -1},
+    {"LowerLeg", FigureBone::LowerLeg, -1}, {"Foot", FigureBone::Foot, -1},
+    {"UpperArmL", FigureBone::UpperArm, 0}, {"UpperArmR", FigureBone::UpperArm, 1},
+    {"LowerArmL", FigureBone::LowerArm, 0}, {"LowerArmR", FigureBone::LowerArm, 1},
+    {"HandL", FigureBone::Hand, 0},         {"HandR", FigureBone::Hand, 1},
+    {"UpperLegL", FigureBone::UpperLeg, 0}, {"UpperLegR", FigureBone::UpperLeg, 1},
+    {"LowerLegL", FigureBone::LowerLeg, 0}, {"LowerLegR", FigureBone::LowerLeg, 1},
+    {"FootL", FigureBone::Foot, 0},         {"FootR", FigureBone::Foot, 1}};
 
-template <std::size_t N>
-bool Known(const std::string_view (&names)[N], std::string_view name) {
-  for (std::string_view known : names) {
-    if (known == name) return true;
+struct SlotName {
+  std::string_view name;
+  FigureSlot slot;
+};
+constexpr SlotName kSlots[] = {{"", FigureSlot::Own},      {"skin", FigureSlot::Skin},
+                               {"body", FigureSlot::Body}, {"arm", FigureSlot::Arm},
+                               {"leg", FigureSlot::Leg},   {"hair", FigureSlot::Hair},
+                               {"shoe", FigureSlot::Shoe}, {"accent", FigureSlot::Accent}};
+
+// The entry of `names` called `name`, or null.
+template <typename Entry, std::size_t N>
+const Entry* Named(const Entry (&names)[N], std::string_view name) {
+  for (const Entry& entry : names) {
+    if (entry.name == name) return &entry;
   }
-  return false;
+  return nullptr;
 }
 
 }  // namespace
@@ -78,9 +99,15 @@ std::vector<std::string> FigureModelLibrary::LoadFile(const std::string& path) {
       const std::string partAt = at + "/parts/" + std::to_string(p);
       if (!ShapeKindFromName(part.shape, part.kind))
         problems.push_back(partAt + "/shape: no shape kind \"" + part.shape + "\"");
-      if (!Known(kBones, part.bone))
+      if (const BoneName* bone = Named(kBones, part.bone)) {
+        part.boneKind = bone->bone;
+        part.side = bone->side;
+      } else {
         problems.push_back(partAt + "/bone: no bone \"" + part.bone + "\"");
-      if (!Known(kSlots, part.slot))
+      }
+      if (const SlotName* slot = Named(kSlots, part.slot))
+        part.slotKind = slot->slot;
+      else
         problems.push_back(partAt + "/slot: no colour slot \"" + part.slot + "\"");
     }
     if (model.name.empty()) problems.push_back(at + "/name: a model needs a name");

@@ -22,6 +22,22 @@
 
 namespace engine {
 
+// The bones a part hangs on (see above), without their side.
+enum class FigureBone {
+  Root,
+  Pelvis,
+  Chest,
+  Head,
+  UpperArm,
+  LowerArm,
+  Hand,
+  UpperLeg,
+  LowerLeg,
+  Foot
+};
+// Where a part's colour comes from: its own `color`, or one of the style's.
+enum class FigureSlot { Own, Skin, Body, Arm, Leg, Hair, Shoe, Accent };
+
 struct FigureModelPart {
   std::string bone = "Chest";
   std::string shape = "RoundedBox";  // a shape kind by name (shape_renderer.h)
@@ -39,7 +55,12 @@ struct FigureModelPart {
   Vec3 euler{0.0f};   // and turned by this (degrees)
   bool castShadows = true;
 
-  ShapeKind kind = ShapeKind::RoundedBox;  // resolved from `shape` on load
+  // Resolved on load: `kind` from `shape`; `boneKind` and `side` (0 left, 1 right, -1 none given)
+  // from `bone`; `slotKind` from `slot`.
+  ShapeKind kind = ShapeKind::RoundedBox;
+  FigureBone boneKind = FigureBone::Chest;
+  int side = -1;
+  FigureSlot slotKind = FigureSlot::Body;
 
   void Fields(FieldVisitor& fields);
 };

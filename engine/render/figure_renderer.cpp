@@ -231,14 +231,6 @@ void FigureRenderer::AppendBoxes(const FigurePose& pose, std::vector<FigurePart>
 
 namespace {
 
-bool EndsWithSide(std::string_view bone, int& side) {
-  if (bone.size() < 2) return false;
-  const char last = bone.back();
-  if (last != 'L' && last != 'R') return false;
-  side = last == 'L' ? 0 : 1;
-  return true;
-}
-
 uint32_t Mix(uint32_t value) {
   value ^= value >> 16;
   value *= 0x7feb352du;
@@ -249,42 +241,73 @@ uint32_t Mix(uint32_t value) {
 
 }  // namespace
 
+const Vec3& FigureRenderer::SlotColor(const FigureModelPart& part) const {
+  switch (part.slotKind) {
+    case FigureSlot::Own:
+      return part.color;
+    case FigureSlot::Skin:
+      return style.headColor;
+    case FigureSlot::Body:
+      return style.bodyColor;
+    case FigureSlot::Arm:
+      return style.armColor;
+    case FigureSlot::Leg:
+      return style.legColor;
+    case FigureSlot::Hair:
+      return style.hairColor;
+    case FigureSlot::Shoe:
+      return style.shoeColor;
+    case FigureSlot::Accent:
+      return style.accentColor;
+  }
+  return part.color;
+}
+
 void FigureRenderer::AppendModelParts(const FigureModel& look, const Skeleton& k,
                                       std::vector<FigurePart>& parts) const {
   const float scale = std::max(0.05f, style.height) / 1.8f;
   const float bulk = std::max(0.05f, style.bulk);
   for (const FigureModelPart& part : look.parts) {
-    std::string_view bone = part.bone;
-    int onlySide = -1;
-    if (bone != "Head" && EndsWithSide(bone, onlySide)) bone.remove_suffix(1);
-    const bool limb = bone != "Root" && bone != "Pelvis" && bone != "Chest" && bone != "Head";
+    const FigureBone bone = part.boneKind;
+    const int onlySide = part.side;
+    const bool limb = bone != FigureBone::Root && bone != FigureBone::Pelvis &&
+                      bone != FigureBone::Chest && bone != FigureBone::Head;
     for (int side = 0; side < (limb ? 2 : 1); ++side) {
       if (limb && onlySide >= 0 && side != onlySide) continue;
       const std::size_t i = static_cast<std::size_t>(side);
       Mat4 frame = k.root;
       float length = style.height;
       float up = 1.0f;  // the bone runs up (+1) or hangs down (-1) its frame's y
-      if (bone == "Pelvis") {
-        frame = k.hips;
-        length = 0.1f * style.height;
-      } else if (bone == "Chest") {
-        frame = k.torso;
-        length = k.torsoLength;
-      } else if (bone == "Head") {
-        frame = k.neck;
-        length = k.headSize;
-      } else if (bone == "UpperArm") {
-        frame = k.shoulder[i], length = k.upperArm, up = -1.0f;
-      } else if (bone == "LowerArm") {
-        frame = k.elbow[i], length = k.armLength - k.upperArm, up = -1.0f;
-      } else if (bone == "Hand") {
-        frame = k.hand[i], length = k.armThickness * 1.4f, up = -1.0f;
-      } else if (bone == "UpperLeg") {
-        frame = k.hip[i], length = k.upperLeg, up = -1.0f;
-      } else if (bone == "LowerLeg") {
-        frame = k.knee[i], length = k.lowerLeg, up = -1.0f;
-      } else if (bone == "Foot") {
-        frame = k.foot[i], length = k.footHeight, up = -1.0f;
+      switch (bone) {
+        case FigureBone::Root:
+          break;
+        case FigureBone::Pelvis:
+          frame = k.hips, length = 0.1f * style.height;
+          break;
+        case FigureBone::Chest:
+          frame = k.torso, length = k.torsoLength;
+          break;
+        case FigureBone::Head:
+          frame = k.neck, length = k.headSize;
+          break;
+        case FigureBone::UpperArm:
+          frame = k.shoulder[i], length = k.upperArm, up = -1.0f;
+          break;
+        case FigureBone::LowerArm:
+          frame = k.elbow[i], length = k.armLength - k.upperArm, up = -1.0f;
+          break;
+        case FigureBone::Hand:
+          frame = k.hand[i], length = k.armThickness * 1.4f, up = -1.0f;
+          break;
+        case FigureBone::UpperLeg:
+          frame = k.hip[i], length = k.upperLeg, up = -1.0f;
+          break;
+        case FigureBone::LowerLeg:
+          frame = k.knee[i], length = k.lowerLeg, up = -1.0f;
+          break;
+        case FigureBone::Foot:
+          frame = k.foot[i], length = k.footHeight, up = -1.0f;
+          break;
       }
       // Parts are written for the right side; the left one is their mirror image.
       const bool mirror = limb && onlySide < 0 && side == 0;
@@ -304,16 +327,7 @@ void FigureRenderer::AppendModelParts(const FigureModel& look, const Skeleton& k
       out.castShadows = part.castShadows;
       out.world = glm::scale(frame * Move(along + offset) * glm::mat4_cast(FromEuler(euler)),
                              size * Vec3(1.0f, PrimitiveHeightScale(part.kind), 1.0f));
-      const std::string_view slot = part.slot;
-      Vec3 color = part.color;
-      if (slot == "skin") color = style.headColor;
-      if (slot == "body") color = style.bodyColor;
-      if (slot == "arm") color = style.armColor;
-      if (slot == "leg") color = style.legColor;
-      if (slot == "hair") color = style.hairColor;
-      if (slot == "shoe") color = style.shoeColor;
-      if (slot == "accent") color = style.accentColor;
-      out.color = color * part.shade;
+      out.color = SlotColor(part) * part.shade;
       parts.push_back(out);
     }
   }

@@ -112,6 +112,8 @@ class FigureRenderer : public Component {
   Mat4 Joint(const Skeleton& skeleton, std::string_view joint) const;
   void PlaceAttachments();
   void AppendBoxes(const FigurePose& pose, std::vector<FigurePart>& parts) const;
+  // The colour a model part takes before its shade: its own or the style's for its slot.
+  const Vec3& SlotColor(const FigureModelPart& part) const;
   void AppendModelParts(const FigureModel& look, const Skeleton& skeleton,
                         std::vector<FigurePart>& parts) const;
   // Takes a crowd model's colours and build, once.

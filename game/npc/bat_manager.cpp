@@ -4,7 +4,6 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
-#include "engine/platform/log.h"
 #include "game/core/damage_hud.h"
 #include "game/core/tag_manager.h"
 #include "game/npc/partners.h"
@@ -31,13 +30,8 @@ engine::Routine BatManager::FindUiManagerWait() {
 
 void BatManager::OnCollisionBegin(const engine::Collision& collision) {
   if (!collision.object.CompareTag(TagManager::Player)) return;
-  if (!batEffect.empty() && !collision.contacts.empty()) {
-    if (const engine::ObjectTemplate* effect = GetWorld().Templates().Find(batEffect)) {
-      GetWorld().Instantiate(*effect, collision.contacts.front().point, engine::kIdentity);
-    } else {
-      engine::Log::Warning("BatManager on \"", GetObject().Name(), "\": no effect template \"",
-                           batEffect, "\"");
-    }
+  if (!collision.contacts.empty()) {
+    effects_.Show(*this, batEffect, collision.contacts.front().point, engine::kIdentity, 0.0f);
   }
   if (auto* hud = dynamic_cast<DamageHud*>(uiManager.Get())) {
     hud->OnPlayerDamage(kDamage, collision.object);

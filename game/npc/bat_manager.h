@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "game/core/timed_effects.h"
 
 namespace game {
 
@@ -25,6 +26,8 @@ class BatManager : public engine::Component {
 
  private:
   engine::Routine FindUiManagerWait();
+
+  TimedEffects effects_{"BatManager"};
 };
 
 }  // namespace game

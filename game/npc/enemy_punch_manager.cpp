@@ -55,13 +55,8 @@ void EnemyPunchManager::OnCollisionBegin(const engine::Collision& collision) {
     animator->SetTrigger(AnimParamManager::IsHited);
     StartRoutine(ResetHitReaction(animator, animator->GetCurrentStateLength(0)));
   }
-  if (!punchEffect.empty() && !collision.contacts.empty()) {
-    if (const engine::ObjectTemplate* effect = GetWorld().Templates().Find(punchEffect)) {
-      GetWorld().Instantiate(*effect, collision.contacts.front().point, engine::kIdentity);
-    } else {
-      engine::Log::Warning("EnemyPunchManager on \"", GetObject().Name(),
-                           "\": no effect template \"", punchEffect, "\"");
-    }
+  if (!collision.contacts.empty()) {
+    effects_.Show(*this, punchEffect, collision.contacts.front().point, engine::kIdentity, 0.0f);
   }
   if (auto* hud = dynamic_cast<DamageHud*>(uiManager.Get())) {
     hud->OnPlayerDamage(kDamage, player);

@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "game/core/timed_effects.h"
 
 namespace engine {
 class Animator;
@@ -35,6 +36,8 @@ class EnemyPunchManager : public engine::Component {
   engine::Routine FindUiManagerWait();
   // Waits `seconds`, then ends the player's hit reaction on `animator`.
   engine::Routine ResetHitReaction(engine::Handle<engine::Animator> animator, float seconds);
+
+  TimedEffects effects_{"EnemyPunchManager"};
 };
 
 }  // namespace game

@@ -15,15 +15,8 @@ void FlyLandingManager::Fields(engine::FieldVisitor& fields) {
 }
 
 FlyingManager* FlyLandingManager::Flight() {
-  if (engine::Object* object = ResolveObjectRef(*this, flyingManager)) {
-    if (auto* flight = object->GetComponent<FlyingManager>()) return flight;
-  }
-  if (auto* flight = GetObject().GetComponentInParent<FlyingManager>()) return flight;
-  {
-    warned_.Warn("FlyLandingManager on '", GetObject().Name(),
-                 "': no FlyingManager (set flyingManager or put one on a parent)");
-  }
-  return nullptr;
+  return flight_.Get(*this, flyingManager, "FlyingManager (flyingManager)",
+                     "a landing does not reset the flight");
 }
 
 void FlyLandingManager::OnCollisionBegin(const engine::Collision& collision) {

@@ -6,7 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
-#include "game/core/warn_once.h"
+#include "game/core/partner.h"
 
 namespace game {
 
@@ -22,7 +22,7 @@ class FlyLandingManager : public engine::Component {
   FlyingManager* Flight();
 
  private:
-  WarnOnce warned_;
+  Partner<FlyingManager> flight_{"FlyLandingManager", PartnerSearch::Parents};
 };
 
 }  // namespace game

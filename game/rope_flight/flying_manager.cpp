@@ -2,7 +2,6 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "engine/platform/log.h"
 #include "game/core/object_refs.h"
 
 namespace game {
@@ -40,16 +39,8 @@ engine::Object* FlyingManager::Pose(std::size_t index) {
 }
 
 void FlyingManager::CreateEffect(const engine::Vec3& position) {
-  engine::World& world = GetWorld();
-  const engine::ObjectTemplate* effect = world.Templates().Find(startingEffect);
-  if (effect == nullptr) {
-    warnedEffect_.Warn("FlyingManager on '", GetObject().Name(), "': startingEffect template '",
-                       startingEffect, "' not found; no take-off or landing effect");
-    return;
-  }
-  engine::Object& instance =
-      world.Instantiate(*effect, position, engine::FromEuler({90.0f, 0.0f, 0.0f}));
-  world.Destroy(instance, kEffectLifetime);
+  effects_.Show(*this, startingEffect, position, engine::FromEuler({90.0f, 0.0f, 0.0f}),
+                kEffectLifetime);
 }
 
 void FlyingManager::OnStartFlyState_Activated() {

@@ -17,6 +17,7 @@
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/core/math.h"
+#include "game/core/timed_effects.h"
 #include "game/core/warn_once.h"
 
 namespace game {
@@ -74,7 +75,7 @@ class FlyingManager : public engine::Component {
 
   WarnOnce warnedMesh_;
   WarnOnce warnedPose_;
-  WarnOnce warnedEffect_;
+  TimedEffects effects_{"FlyingManager"};
 };
 
 }  // namespace game

@@ -35,22 +35,14 @@ engine::Camera* RopeGenerator::OwnCamera() {
 }
 
 RopeHeroManager* RopeGenerator::Hero() {
-  engine::Object* object = ResolveObjectRef(*this, ropeHeroManager);
-  RopeHeroManager* hero = object != nullptr ? object->GetComponent<RopeHeroManager>() : nullptr;
-  if (hero == nullptr) {
-    Warn(warnedHero_,
-         "no RopeHeroManager at \"" + ropeHeroManager.path + "\"; the rope flies no one");
-  }
-  return hero;
+  return hero_.Get(*this, ropeHeroManager, "RopeHeroManager (ropeHeroManager)",
+                   "the rope flies no one");
 }
 
 engine::LineRenderer* RopeGenerator::Line() {
-  engine::Object* object = ResolveObjectRef(*this, linePath);
-  auto* line = object != nullptr ? object->GetComponent<engine::LineRenderer>() : nullptr;
-  if (line == nullptr) {
-    Warn(warnedLine_, "no LineRenderer at \"" + linePath.path + "\"; the rope is not drawn");
-    return nullptr;
-  }
+  engine::LineRenderer* line =
+      line_.Get(*this, linePath, "LineRenderer (linePath)", "the rope is not drawn");
+  if (line == nullptr) return nullptr;
   if (line->PositionCount() != 2) line->SetPositionCount(2);
   return line;
 }

@@ -19,6 +19,7 @@
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/core/math.h"
+#include "game/core/partner.h"
 #include "game/core/warn_once.h"
 
 namespace engine {
@@ -74,8 +75,8 @@ class RopeGenerator : public engine::Component {
   void ExpireRequest();
 
   WarnOnce warnedCamera_;
-  WarnOnce warnedHero_;
-  WarnOnce warnedLine_;
+  Partner<RopeHeroManager> hero_{"RopeGenerator", PartnerSearch::None};
+  Partner<engine::LineRenderer> line_{"RopeGenerator", PartnerSearch::None};
   WarnOnce warnedMarker_;
   float requestAge_ = 0.0f;  // seconds the pending request has waited
 };

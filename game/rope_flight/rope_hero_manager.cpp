@@ -98,13 +98,8 @@ engine::Body* RopeHeroManager::GetBody() {
 }
 
 RopeGenerator* RopeHeroManager::Generator() {
-  engine::Object* object = ResolveObjectRef(*this, ropeGenerator);
-  RopeGenerator* generator = object != nullptr ? object->GetComponent<RopeGenerator>() : nullptr;
-  if (generator == nullptr) {
-    warnedGenerator_.Warn("RopeHeroManager on \"", GetObject().Name(), "\": no RopeGenerator at \"",
-                          ropeGenerator.path, "\" (set ropeGenerator to the gameplay camera)");
-  }
-  return generator;
+  return generator_.Get(*this, ropeGenerator, "RopeGenerator (ropeGenerator)",
+                        "set ropeGenerator to the gameplay camera");
 }
 
 void RopeHeroManager::CreateRope() {

@@ -27,7 +27,7 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "game/core/hud_form_actions.h"
-#include "game/core/warn_once.h"
+#include "game/core/partner.h"
 #include "game/heroes/striking_form.h"
 #include "game/rope_flight/rope_climb.h"
 #include "game/rope_flight/surface_direction.h"
@@ -136,7 +136,7 @@ class RopeHeroManager : public StrikingForm, public RopeHeroActions {
   // At the climbing animation's end: true when the climb goes on (animation played again).
   bool ClimbOn();
 
-  WarnOnce warnedGenerator_;
+  Partner<RopeGenerator> generator_{"RopeHeroManager", PartnerSearch::None};
   RopeClimb climb_;
   std::optional<bool> rootMotionBefore_;
   engine::Handle<packages::ThirdPersonCamera> camera_;

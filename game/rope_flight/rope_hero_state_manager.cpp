@@ -16,14 +16,8 @@ void RopeHeroStateManager::OnStart() {
 }
 
 RopeHeroManager* RopeHeroStateManager::Hero() {
-  engine::Object* object = ResolveObjectRef(*this, ropeHeroManager);
-  RopeHeroManager* hero =
-      (object != nullptr ? *object : GetObject()).GetComponent<RopeHeroManager>();
-  if (hero == nullptr) {
-    warned_.Warn("RopeHeroStateManager on \"", GetObject().Name(), "\": no RopeHeroManager at \"",
-                 ropeHeroManager.path, "\"; the rope states are not driven");
-  }
-  return hero;
+  return hero_.Get(*this, ropeHeroManager, "RopeHeroManager (ropeHeroManager)",
+                   "the rope states are not driven");
 }
 
 void RopeHeroStateManager::OnFrame() {

@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
-#include "game/core/warn_once.h"
+#include "game/core/partner.h"
 #include "game/rope_flight/rope_state.h"
 
 namespace game {
@@ -28,7 +28,7 @@ class RopeHeroStateManager : public engine::Component {
   RopeHeroManager* Hero();
 
  private:
-  WarnOnce warned_;
+  Partner<RopeHeroManager> hero_{"RopeHeroStateManager", PartnerSearch::OwnObject};
 };
 
 }  // namespace game

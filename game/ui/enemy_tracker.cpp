@@ -228,9 +228,9 @@ void EnemyTracker::OnLateFrame() {
   }
   // The hero on the map, pointing the way the camera looks.
   if (engine::Object* dot = heroDot_.Get()) {
-    const PlayerManager* roster = GetWorld().FindComponent<PlayerManager>();
-    const engine::Transform* hero =
-        roster != nullptr ? const_cast<PlayerManager*>(roster)->GetCurrentPlayer() : nullptr;
+    if (!roster_) roster_ = GetWorld().FindComponent<PlayerManager>();
+    PlayerManager* roster = roster_.Get();
+    const engine::Transform* hero = roster != nullptr ? roster->GetCurrentPlayer() : nullptr;
     dot->SetActive(hero != nullptr);
     if (hero != nullptr) {
       dot->GetComponent<engine::UiRect>()->anchoredPosition = MapPoint(hero->Position(), panelSize);

@@ -19,7 +19,8 @@
 
 namespace game {
 class CombatTarget;
-}
+class PlayerManager;
+}  // namespace game
 
 namespace game::ui {
 
@@ -60,6 +61,7 @@ class EnemyTracker : public engine::Component {
 
   std::vector<Mark> marks_;
   engine::Handle<engine::Object> heroDot_;
+  engine::Handle<PlayerManager> roster_;  // the scene's forms, found once
   double nextRefresh_ = 0.0;
   bool fighting_ = false;
   int tracked_ = 0;

@@ -5,7 +5,6 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "engine/platform/log.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_text.h"
 #include "game/ui/overlay_elements.h"
@@ -40,13 +39,7 @@ void HitFeedback::OnHit(const HitReport& hit) {
                                  hit.killed ? 46.0f : 32.0f, hit.killed ? kKillColor : kHitColor);
   text.text = std::to_string(static_cast<int>(std::lround(hit.damage)));
   numbers_.push_back({&text.GetObject(), hit.at + engine::kUp * 0.4f, now, hit.killed});
-  if (hit.killed && !killEffect.empty()) {
-    if (const engine::ObjectTemplate* effect = GetWorld().Templates().Find(killEffect)) {
-      GetWorld().Instantiate(*effect, hit.at, engine::kIdentity);
-    } else {
-      engine::Log::Warning("HitFeedback: no template \"", killEffect, "\" for a killing blow");
-    }
-  }
+  if (hit.killed) effects_.Show(*this, killEffect, hit.at, engine::kIdentity, 0.0f);
 }
 
 void HitFeedback::OnLateFrame() {

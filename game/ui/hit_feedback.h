@@ -16,6 +16,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "game/core/hit_observer.h"
+#include "game/core/timed_effects.h"
 
 namespace engine {
 class Object;
@@ -49,6 +50,7 @@ class HitFeedback : public engine::Component, public HitObserver {
   std::vector<Number> numbers_;
   double holdUntil_ = 0.0;  // unscaled time the hit-stop ends; 0: none
   int made_ = 0;
+  TimedEffects effects_{"HitFeedback"};
 };
 
 }  // namespace game::ui

@@ -180,11 +180,12 @@ float SettingsScreen::RowHeight(int rows) const {
 }
 
 void SettingsScreen::OnFrame() {
+  const PlayerSettings s = PlayerSettings::Of(GetWorld());
   for (const Option& option : Options()) {
     engine::Object* row = GetObject().Find(std::string("Row:") + option.key);
     engine::Object* value = row != nullptr ? row->Find("Value") : nullptr;
     auto* text = value != nullptr ? value->GetComponent<engine::UiText>() : nullptr;
-    if (text != nullptr) text->text = ValueText(option.key);
+    if (text != nullptr) text->text = ValueText(option.key, s);
   }
 }
 
@@ -230,7 +231,10 @@ void SettingsScreen::Step(const std::string& key, int direction) {
 }
 
 std::string SettingsScreen::ValueText(const std::string& key) const {
-  const PlayerSettings s = PlayerSettings::Of(GetWorld());
+  return ValueText(key, PlayerSettings::Of(GetWorld()));
+}
+
+std::string SettingsScreen::ValueText(const std::string& key, const PlayerSettings& s) const {
   if (key == K::MusicVolume) return std::to_string(s.musicVolume);
   if (key == K::SoundVolume) return std::to_string(s.soundVolume);
   if (key == K::CameraSensitivity) return std::to_string(s.cameraSensitivity) + " %";

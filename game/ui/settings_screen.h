@@ -24,6 +24,10 @@ namespace engine {
 class Object;
 }
 
+namespace game {
+struct PlayerSettings;
+}
+
 namespace game::ui {
 
 class SettingsScreen : public engine::Component {
@@ -55,6 +59,8 @@ class SettingsScreen : public engine::Component {
   engine::Object& AddButton(engine::Object& parent, const std::string& name,
                             const std::string& label, float x, float width, float height);
   std::vector<std::string> Languages() const;
+  // ValueText for settings already read (the rows show one reading of the store per frame).
+  std::string ValueText(const std::string& key, const PlayerSettings& s) const;
   // The height of each of `rows` rows splitting this object's height.
   float RowHeight(int rows) const;
 };

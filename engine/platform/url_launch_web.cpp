@@ -2,7 +2,6 @@
 // and no referrer.
 #include <emscripten.h>
 
-#include "engine/platform/log.h"
 #include "engine/platform/url_opener.h"
 
 namespace engine {
@@ -24,19 +23,8 @@ EM_JS(int, OpenInNewTab, (const char* url), {
 
 UrlOpener::~UrlOpener() = default;
 
-bool UrlOpener::Open(std::string_view url) {
-  if (!IsOpenable(url)) {
-    // The URL goes into the log only by its length: it may hold control characters.
-    Log::Warning("refused to open a URL of ", url.size(),
-                 " characters: only plain http and https URLs are opened");
-    return false;
-  }
-  opened_.Push(std::string(url));
-  if (headless_) {
-    Log::Info("headless: recorded URL ", opened_.Items().back());
-    return true;
-  }
-  return OpenInNewTab(opened_.Items().back().c_str()) != 0;
+bool UrlOpener::Launch(const std::string& url) {
+  return OpenInNewTab(url.c_str()) != 0;
 }
 
 void UrlOpener::ReapFinished() {}
