@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/fields.h"
 #include "engine/core/object_template.h"
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
@@ -28,6 +29,14 @@ struct RowName {
     return row.param.name;
   }
 };
+
+// A reference already resolved to `object`, its path written as a scene root's ("/Name").
+inline engine::ObjectRef ResolvedRef(engine::Object& object) {
+  engine::ObjectRef ref;
+  ref.path = "/" + object.Name();
+  ref.object = &object;
+  return ref;
+}
 
 inline void ResetSharedStatics() {
   game::UiManager::IsRopeCreating = false;

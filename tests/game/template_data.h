@@ -1,7 +1,9 @@
-// Data files of the game as the game's tests read them: a JSON file of the source tree, and a
-// template with its drawing components taken out (the game's tests link no renderer, and nothing
-// they check depends on how a thing looks).
+// Data files of the game as the game's tests read them: a JSON file of the source tree, a template
+// with its drawing components taken out (the game's tests link no renderer, and nothing they check
+// depends on how a thing looks), and one hero form of the player rig.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
@@ -33,6 +35,19 @@ inline nlohmann::json WithoutDrawing(nlohmann::json node) {
       child = WithoutDrawing(child);
   }
   return node;
+}
+
+// The child `name` of the rig's "PlayerRig" template (one hero form, as data/rig/rig.json has it).
+inline nlohmann::json RigChild(const std::string& name) {
+  const nlohmann::json rig = ReadJson("data/rig/rig.json");
+  for (const auto& t : rig["templates"]) {
+    if (t["name"] != "PlayerRig") continue;
+    for (const auto& child : t["children"]) {
+      if (child["name"] == name) return child;
+    }
+  }
+  ADD_FAILURE() << "data/rig/rig.json has no PlayerRig child " << name;
+  return nlohmann::json::object();
 }
 
 }  // namespace gametest

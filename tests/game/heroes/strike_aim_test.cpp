@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "game/core/combat_target.h"
+#include "game/game_world.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -33,8 +34,12 @@ struct AimRow {
 
 class StrikeAimTest : public test::WorldTest, public testing::WithParamInterface<AimRow> {};
 
+// Degrees about +Y from +Z to `direction`.
+float YawOf(const engine::Vec3& direction) {
+  return std::atan2(direction.x, direction.z) * 180.0f / 3.14159265f;
+}
 float Yaw(const engine::Transform& t) {
-  return std::atan2(t.Forward().x, t.Forward().z) * 180.0f / 3.14159265f;
+  return YawOf(t.Forward());
 }
 
 TEST_P(StrikeAimTest, TurnsOnlyToAnEnemyInFrontWithinReach) {
@@ -46,8 +51,7 @@ TEST_P(StrikeAimTest, TurnsOnlyToAnEnemyInFrontWithinReach) {
   const game::CombatTarget* chosen =
       game::StrikeAim::Turn(world, hero.GetTransform(), game::StrikeAim::kReach);
   EXPECT_EQ(chosen != nullptr, row.turns) << row.name;
-  const float wanted =
-      row.turns ? std::atan2(row.enemy.x, row.enemy.z) * 180.0f / 3.14159265f : 0.0f;
+  const float wanted = row.turns ? YawOf(row.enemy) : 0.0f;
   EXPECT_NEAR(Yaw(hero.GetTransform()), wanted, 0.5f) << row.name;
 }
 
@@ -57,9 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrikeAimTest,
                                          AimRow{"Behind", {0.3f, 0, -1.5f}, true, false},
                                          AimRow{"OutOfReach", {0, 0, 3.5f}, true, false},
                                          AimRow{"Dead", {0.5f, 0, 1.0f}, false, false}),
-                         [](const testing::TestParamInfo<AimRow>& row) {
-                           return std::string(row.param.name);
-                         });
+                         gametest::RowName{});
 
 TEST_F(StrikeAimTest, PicksTheNearestOfSeveral) {
   engine::Object& hero = world.CreateObject("Hero");

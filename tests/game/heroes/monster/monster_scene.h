@@ -45,27 +45,9 @@ using engine::Vec3;
 
 using gametest::ReadJson;
 
+using gametest::ResolvedRef;
+using gametest::RigChild;
 using gametest::WithoutDrawing;
-
-// A child of the rig template by name.
-inline nlohmann::json RigChild(const std::string& name) {
-  const nlohmann::json rig = ReadJson("data/rig/rig.json");
-  for (const auto& t : rig["templates"]) {
-    if (t["name"] != "PlayerRig") continue;
-    for (const auto& child : t["children"]) {
-      if (child["name"] == name) return child;
-    }
-  }
-  ADD_FAILURE() << "data/rig/rig.json has no PlayerRig child " << name;
-  return nlohmann::json::object();
-}
-
-inline engine::ObjectRef RefTo(Object& object) {
-  engine::ObjectRef ref;
-  ref.path = "/" + object.Name();
-  ref.object = &object;
-  return ref;
-}
 
 class MonsterScene : public gametest::GameWorld {
  protected:
@@ -116,9 +98,9 @@ class MonsterScene : public gametest::GameWorld {
     throwButton = &world.CreateObject("OnThrowItem", &hudObject);
     pickButton->SetActive(false);
     throwButton->SetActive(false);
-    hud->uiManagerproperties.pickUi = RefTo(*pickButton);
-    hud->uiManagerproperties.throwUi = RefTo(*throwButton);
-    hud->uiManagerproperties.monsterManager = RefTo(*monsterObject);
+    hud->uiManagerproperties.pickUi = ResolvedRef(*pickButton);
+    hud->uiManagerproperties.throwUi = ResolvedRef(*throwButton);
+    hud->uiManagerproperties.monsterManager = ResolvedRef(*monsterObject);
     hudObject.SetActive(true);
     Step();  // everything starts; the HUD marks the player alive
     audio.ClearStartedClips();

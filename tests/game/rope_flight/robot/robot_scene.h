@@ -37,12 +37,7 @@
 
 namespace robottest {
 
-inline engine::ObjectRef RefTo(engine::Object& object) {
-  engine::ObjectRef ref;
-  ref.path = "/" + object.Name();
-  ref.object = &object;
-  return ref;
-}
+using gametest::ResolvedRef;
 
 class RobotScene : public gametest::GameWorld {
  protected:
@@ -111,8 +106,8 @@ class RobotScene : public gametest::GameWorld {
     object.SetActive(false);
     object.AddComponent<engine::Canvas>();
     hud = &object.AddComponent<game::ui::GameplayHud>();
-    hud->uiManagerproperties.humanManager = RefTo(*rig->Find("NormalHero"));
-    hud->uiManagerproperties.robotManager = RefTo(*robotObject);
+    hud->uiManagerproperties.humanManager = ResolvedRef(*rig->Find("NormalHero"));
+    hud->uiManagerproperties.robotManager = ResolvedRef(*robotObject);
     object.AddComponent<game::ui::HudButtonBinder>();
     engine::Object& fly = world.CreateObject(kFlyButton, &object);
     fly.AddComponent<engine::UiRect>().size = {110.0f, 110.0f};

@@ -41,21 +41,9 @@ using gametest::ReadJson;
 // The rig's "RopeHero" node without its drawing (the game's tests link no renderer), under a
 // stand-in rig root so the node's paths ("RopeHero/LeftHand") resolve as in the real rig.
 inline nlohmann::json RopeHeroRig() {
-  const nlohmann::json rig = ReadJson("data/rig/rig.json");
-  for (const auto& t : rig["templates"]) {
-    if (t["name"] != "PlayerRig") continue;
-    for (auto form : t["children"]) {
-      if (form["name"] != "RopeHero") continue;
-      nlohmann::json kept = nlohmann::json::array();
-      for (const auto& c : form["components"]) {
-        if (c["type"] != "FigureRenderer") kept.push_back(c);
-      }
-      form["components"] = kept;
-      return {{"name", "Rig"}, {"children", nlohmann::json::array({form})}};
-    }
-  }
-  ADD_FAILURE() << "data/rig/rig.json has no PlayerRig/RopeHero";
-  return {{"name", "Rig"}};
+  return {{"name", "Rig"},
+          {"children",
+           nlohmann::json::array({gametest::WithoutDrawing(gametest::RigChild("RopeHero"))})}};
 }
 
 class RopeScene : public gametest::GameWorld {
