@@ -173,7 +173,11 @@ bool Session::Step() {
 #ifndef __EMSCRIPTEN__
   // The player's frame-rate cap: wait out the rest of the frame's share of a second. (The browser
   // paces its animation frames itself.)
-  if (const int cap = game::PlayerSettings::Read(settings_).frameRateCap; cap > 0) {
+  if (settings_.Revision() != capRevision_) {
+    capRevision_ = settings_.Revision();
+    frameRateCap_ = game::PlayerSettings::Read(settings_).frameRateCap;
+  }
+  if (const int cap = frameRateCap_; cap > 0) {
     std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::nanoseconds>(
                                             std::chrono::duration<double>(1.0 / cap)));
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -72,6 +73,9 @@ class Session {
   bool reportFailed_ = false;
   // The windowed loop's state between steps.
   long long windowedFrame_ = 0;
+  // The player's frame-rate cap, read again only when the settings store has changed.
+  int frameRateCap_ = 0;
+  std::uint64_t capRevision_ = ~std::uint64_t{0};
   std::chrono::steady_clock::time_point lastStep_;
 };
 

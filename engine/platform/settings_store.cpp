@@ -43,6 +43,7 @@ bool SettingsStore::Open(const fs::path& dir) {
 }
 
 void SettingsStore::Load() {
+  ++revision;
   values.clear();
   const fs::path& path = file.Path();
   const bool writable = file.GetAccess() == SettingsFile::Access::Writable;
@@ -82,6 +83,7 @@ void SettingsStore::Load() {
 }
 
 void SettingsStore::Save() {
+  ++revision;
   if (file.GetAccess() == SettingsFile::Access::Unbound) return;
   saved = false;
   // Read-only: already said when the file was opened.

@@ -15,6 +15,7 @@
 // Not thread-safe.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -71,6 +72,10 @@ class SettingsStore {
   // may not write, or its last write failed. A store never opened (in-memory use) reports true.
   bool CanSave() const;
 
+  // A count that goes up whenever the stored values may have changed (a write, a deletion, the
+  // file read by Open), so a reader that applies them can skip the frames in which nothing did.
+  std::uint64_t Revision() const { return revision; }
+
  private:
   void Set(std::string_view key, Value value);
   void Load();
@@ -88,6 +93,7 @@ class SettingsStore {
   // A failed write has been reported; the next failures stay quiet until a write succeeds.
   bool failureReported = false;
   bool openFailed = false;
+  std::uint64_t revision = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/platform_services.h"
 #include "engine/core/world.h"
+#include "engine/platform/settings_store.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/player_settings.h"
@@ -10,7 +11,9 @@
 namespace game::ui {
 
 void PlayerSettingsSystem::OnFrameUpdate(float) {
-  Apply();
+  if (!world_.HasSettings()) return;
+  const engine::SettingsStore& store = world_.Settings();
+  if (&store != appliedStore_ || store.Revision() != appliedRevision_) Apply();
 }
 
 std::string PlayerSettingsSystem::LanguageFor(const std::string& choice) const {
@@ -24,7 +27,10 @@ std::string PlayerSettingsSystem::LanguageFor(const std::string& choice) const {
 
 void PlayerSettingsSystem::Apply() {
   if (!world_.HasSettings()) return;
-  const PlayerSettings s = PlayerSettings::Read(world_.Settings());
+  const engine::SettingsStore& store = world_.Settings();
+  appliedStore_ = &store;
+  appliedRevision_ = store.Revision();
+  const PlayerSettings s = PlayerSettings::Read(store);
   if (auto* audio = world_.GetSystem<engine::AudioSystem>()) {
     audio->SetMusicVolume(static_cast<float>(s.musicVolume) / 100.0f);
     audio->SetEffectsVolume(static_cast<float>(s.soundVolume) / 100.0f);
