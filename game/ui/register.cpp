@@ -3,6 +3,7 @@
 #include "engine/core/component_types.h"
 #include "game/ui/active_form_mark.h"
 #include "game/ui/audio_manager.h"
+#include "game/ui/controls_screen.h"
 #include "game/ui/enemy_tracker.h"
 #include "game/ui/gameplay_hud.h"
 #include "game/ui/hit_feedback.h"
@@ -27,6 +28,7 @@ void RegisterHudTypes(engine::ComponentTypes& types) {
   types.Register<AudioManager>("AudioManager");
   types.Register<ui::SaveNotice>("SaveNotice");
   types.Register<ui::SettingsScreen>("SettingsScreen");
+  types.Register<ui::ControlsScreen>("ControlsScreen");
 }
 
 }  // namespace game

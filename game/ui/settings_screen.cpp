@@ -6,12 +6,14 @@
 #include "engine/core/world.h"
 #include "engine/platform/settings_store.h"
 #include "engine/ui/ui_button.h"
-#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "game/core/object_refs.h"
 #include "game/core/player_settings.h"
+#include "game/core/player_texts.h"
+#include "game/ui/controls_screen.h"
+#include "game/ui/ui_build.h"
 
 namespace game::ui {
 namespace {
@@ -20,32 +22,7 @@ using K = PlayerSettingsKeys;
 
 constexpr float kButtonWidth = 72.0f;
 constexpr float kValueWidth = 250.0f;
-constexpr float kFontSize = 28.0f;
-const engine::Vec4 kRowColor{0.14f, 0.16f, 0.22f, 0.92f};
-const engine::Vec4 kButtonColor{0.22f, 0.42f, 0.78f, 1.0f};
 const engine::Vec4 kValueColor{1.0f, 0.82f, 0.25f, 1.0f};
-
-engine::UiRect& Rect(engine::Object& o, engine::Vec2 anchorMin, engine::Vec2 anchorMax,
-                     engine::Vec2 pivot, engine::Vec2 position, engine::Vec2 size) {
-  auto& r = o.AddComponent<engine::UiRect>();
-  r.anchorMin = anchorMin;
-  r.anchorMax = anchorMax;
-  r.pivot = pivot;
-  r.anchoredPosition = position;
-  r.size = size;
-  return r;
-}
-
-engine::UiText& Text(engine::Object& o, const std::string& text, engine::UiTextAlignment align,
-                     engine::Vec4 color = engine::Vec4(1.0f)) {
-  auto& t = o.AddComponent<engine::UiText>();
-  t.text = text;
-  t.fontSize = kFontSize;
-  t.alignment = align;
-  t.color = color;
-  t.catchesPointer = false;
-  return t;
-}
 
 // Moves `value` one step in `direction` within low..high.
 int StepInt(int value, int direction, int step, int low, int high) {
@@ -64,7 +41,7 @@ T StepChoice(const T& current, int direction, const List& choices) {
 }
 
 std::string OnOff(bool on) {
-  return on ? "ON" : "OFF";
+  return on ? texts::On : texts::Off;
 }
 
 std::string Upper(std::string s) {
@@ -97,21 +74,43 @@ void SettingsScreen::Fields(engine::FieldVisitor& fields) {
 
 void SettingsScreen::OnCreate() {
   const std::vector<Option>& options = Options();
-  const int rows = static_cast<int>(options.size()) + (close.path.empty() ? 0 : 1);
+  const int rows = static_cast<int>(options.size()) + 1;  // and the footer
+  const float rowHeight = RowHeight(rows);
+  engine::Object& page = build::Page(GetWorld(), GetObject(), "Options");
   for (int i = 0; i < static_cast<int>(options.size()); ++i) {
-    BuildRow(GetObject(), options[static_cast<std::size_t>(i)], i, rows);
+    BuildRow(page, options[static_cast<std::size_t>(i)], i, rows);
   }
-  if (!close.path.empty()) {
-    const float rowHeight = RowHeight(rows);
-    engine::Object& button =
-        AddButton(GetObject(), "SettingsClose", "BACK", 0.0f, 260.0f, rowHeight - 4.0f);
-    auto& r = *button.GetComponent<engine::UiRect>();
-    r.anchorMin = r.anchorMax = {0.5f, 0.0f};
-    r.pivot = {0.5f, 0.0f};
-    r.anchoredPosition = {0.0f, 0.0f};
-    engine::Handle<SettingsScreen> self(this);
+  // The controls page takes the same place above the footer.
+  engine::Object& controls = build::Page(GetWorld(), GetObject(), "Controls");
+  auto& area = *controls.GetComponent<engine::UiRect>();
+  area.anchorMin = {0.0f, 0.0f};
+  area.anchorMax = {1.0f, 1.0f};
+  area.pivot = {0.5f, 1.0f};
+  area.anchoredPosition = {0.0f, 0.0f};
+  area.size = {0.0f, -(rowHeight + rowGap)};
+  if (const auto* own = GetObject().GetComponent<engine::UiRect>()) {
+    // A page of a fixed size, so the rows know their height when they are built.
+    area.anchorMin = area.anchorMax = {0.5f, 1.0f};
+    area.size = {own->size.x, own->size.y - rowHeight - rowGap};
+  }
+  controls.AddComponent<ControlsScreen>();
+  controls.SetActive(false);
+
+  engine::Handle<SettingsScreen> self(this);
+  const bool closes = !close.path.empty();
+  engine::Object& toggle = build::Button(GetWorld(), GetObject(), "SettingsControls",
+                                         texts::ControlsPage, 0.0f, 300.0f, rowHeight - 4.0f);
+  PlaceAtBottom(toggle, closes ? 0.3f : 0.5f);
+  toggle.GetComponent<engine::UiButton>()->AddListener([self] {
+    if (SettingsScreen* screen = self.Get()) screen->ShowControls(!screen->ShowingControls());
+  });
+  if (closes) {
+    engine::Object& button = build::Button(GetWorld(), GetObject(), "SettingsClose", texts::Back,
+                                           0.0f, 260.0f, rowHeight - 4.0f);
+    PlaceAtBottom(button, 0.7f);
     button.GetComponent<engine::UiButton>()->AddListener([self] {
       if (SettingsScreen* screen = self.Get()) {
+        screen->ShowControls(false);
         if (engine::Object* target = ResolveObjectRef(*screen, screen->close)) {
           target->SetActive(false);
         }
@@ -121,52 +120,51 @@ void SettingsScreen::OnCreate() {
   OnFrame();
 }
 
-engine::Object& SettingsScreen::AddButton(engine::Object& parent, const std::string& name,
-                                          const std::string& label, float x, float width,
-                                          float height) {
-  engine::Object& button = GetWorld().CreateObject(name, &parent);
-  Rect(button, {1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {x, 0.0f}, {width, height});
-  auto& image = button.AddComponent<engine::UiImage>();
-  image.color = kButtonColor;
-  image.sprite = "rounded";
-  button.AddComponent<engine::UiButton>();
-  engine::Object& text = GetWorld().CreateObject("Text", &button);
-  Rect(text, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-  Text(text, label, engine::UiTextAlignment::MiddleCenter);
-  return button;
+bool SettingsScreen::ShowingControls() const {
+  const engine::Object* controls = GetObject().Find("Controls");
+  return controls != nullptr && controls->ActiveSelf();
+}
+
+void SettingsScreen::ShowControls(bool show) {
+  engine::Object* options = GetObject().Find("Options");
+  engine::Object* controls = GetObject().Find("Controls");
+  if (options == nullptr || controls == nullptr) return;
+  options->SetActive(!show);
+  controls->SetActive(show);
+  if (engine::Object* toggle = GetObject().Find("SettingsControls/Text")) {
+    if (auto* text = toggle->GetComponent<engine::UiText>()) {
+      text->text = show ? texts::OptionsPage : texts::ControlsPage;
+    }
+  }
+}
+
+void SettingsScreen::PlaceAtBottom(engine::Object& button, float across) {
+  auto& r = *button.GetComponent<engine::UiRect>();
+  r.anchorMin = r.anchorMax = {across, 0.0f};
+  r.pivot = {0.5f, 0.0f};
+  r.anchoredPosition = {0.0f, 0.0f};
 }
 
 void SettingsScreen::BuildRow(engine::Object& parent, const Option& option, int index, int count) {
   const float rowHeight = RowHeight(count);
-  engine::Object& row = GetWorld().CreateObject(std::string("Row:") + option.key, &parent);
-  Rect(row, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
-       {0.0f, -static_cast<float>(index) * (rowHeight + rowGap)}, {0.0f, rowHeight});
-  auto& back = row.AddComponent<engine::UiImage>();
-  back.color = kRowColor;
-  back.sprite = "rounded";
-  back.catchesPointer = false;
-
-  engine::Object& label = GetWorld().CreateObject("Label", &row);
-  Rect(label, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {24.0f, 0.0f},
-       {-(2.0f * kButtonWidth + kValueWidth + 64.0f), 0.0f});
-  label.GetComponent<engine::UiRect>()->anchorMax = {1.0f, 1.0f};
-  Text(label, option.label, engine::UiTextAlignment::MiddleLeft);
-
+  engine::Object& row =
+      build::Row(GetWorld(), parent, std::string("Row:") + option.key, option.label, index,
+                 rowHeight, rowGap, 2.0f * kButtonWidth + kValueWidth + 40.0f);
   const float buttonHeight = rowHeight - 8.0f;
   const std::string key = option.key;
   engine::Handle<SettingsScreen> self(this);
   engine::Object& less =
-      AddButton(row, "Setting:" + key + ":-", "<", -(kButtonWidth + kValueWidth + 20.0f),
-                kButtonWidth, buttonHeight);
+      build::Button(GetWorld(), row, "Setting:" + key + ":-", "<",
+                    -(kButtonWidth + kValueWidth + 20.0f), kButtonWidth, buttonHeight);
   less.GetComponent<engine::UiButton>()->AddListener([self, key] {
     if (SettingsScreen* screen = self.Get()) screen->Step(key, -1);
   });
   engine::Object& value = GetWorld().CreateObject("Value", &row);
-  Rect(value, {1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {-(kButtonWidth + 14.0f), 0.0f},
-       {kValueWidth, rowHeight});
-  Text(value, "", engine::UiTextAlignment::MiddleCenter, kValueColor);
-  engine::Object& more =
-      AddButton(row, "Setting:" + key + ":+", ">", -8.0f, kButtonWidth, buttonHeight);
+  build::Rect(value, {1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {-(kButtonWidth + 14.0f), 0.0f},
+              {kValueWidth, rowHeight});
+  build::Text(value, "", engine::UiTextAlignment::MiddleCenter, kValueColor);
+  engine::Object& more = build::Button(GetWorld(), row, "Setting:" + key + ":+", ">", -8.0f,
+                                       kButtonWidth, buttonHeight);
   more.GetComponent<engine::UiButton>()->AddListener([self, key] {
     if (SettingsScreen* screen = self.Get()) screen->Step(key, +1);
   });
@@ -182,7 +180,7 @@ float SettingsScreen::RowHeight(int rows) const {
 void SettingsScreen::OnFrame() {
   const PlayerSettings s = PlayerSettings::Of(GetWorld());
   for (const Option& option : Options()) {
-    engine::Object* row = GetObject().Find(std::string("Row:") + option.key);
+    engine::Object* row = GetObject().Find(std::string("Options/Row:") + option.key);
     engine::Object* value = row != nullptr ? row->Find("Value") : nullptr;
     auto* text = value != nullptr ? value->GetComponent<engine::UiText>() : nullptr;
     if (text != nullptr) text->text = ValueText(option.key, s);
@@ -241,10 +239,11 @@ std::string SettingsScreen::ValueText(const std::string& key, const PlayerSettin
   if (key == K::InvertY) return OnOff(s.invertY);
   if (key == K::CameraShake) return OnOff(s.cameraShake);
   if (key == K::GraphicsQuality) return Upper(s.graphicsQuality);
-  if (key == K::FrameRateCap) return s.frameRateCap > 0 ? std::to_string(s.frameRateCap) : "NONE";
+  if (key == K::FrameRateCap)
+    return s.frameRateCap > 0 ? std::to_string(s.frameRateCap) : texts::None;
   if (key == K::TextSize) return std::to_string(s.textSize) + " %";
   if (key == K::Language) {
-    if (s.language == "auto") return "AUTOMATIC";
+    if (s.language == "auto") return texts::Automatic;
     const auto* ui = GetWorld().GetSystem<engine::UiSystem>();
     return ui != nullptr ? ui->Texts().NameOf(s.language) : s.language;
   }

@@ -7,8 +7,10 @@
 // The component builds its rows under its own object when created (the object needs a UiRect; the
 // rows share its width and split its height). Each step button is named
 // "Setting:<key>:-" or "Setting:<key>:+" (for example "Setting:MusicVolume:+"), so scripts and
-// tests press it by name; the value text is the child "Value" of the row "Row:<key>". Words are
-// written in English and shown in the player's language by the UI's text tables.
+// tests press it by name; the value text is the child "Value" of the row "Options/Row:<key>".
+// The footer's "SettingsControls" swaps the rows for the controls page ("Controls", a
+// ControlsScreen: rebinding keys and pad buttons) and back. Words are written in English and shown
+// in the player's language by the UI's text tables.
 //
 // Data: { "type": "SettingsScreen", "close": "SettingsOverlay" } where `close`, when set, names
 // an object that the screen's close button ("SettingsClose") hides.
@@ -44,6 +46,9 @@ class SettingsScreen : public engine::Component {
   // and text size move by fixed steps within their range; the choices (on/off, graphics preset,
   // frame-rate cap, language) go round. Unknown keys do nothing.
   void Step(const std::string& key, int direction);
+  // Swaps the option rows for the controls page (a ControlsScreen) or back.
+  void ShowControls(bool show);
+  bool ShowingControls() const;
   // The value of `key` as the row shows it ("80", "ON", "FAST", "Deutsch").
   std::string ValueText(const std::string& key) const;
 
@@ -56,8 +61,8 @@ class SettingsScreen : public engine::Component {
 
  private:
   void BuildRow(engine::Object& parent, const Option& option, int index, int count);
-  engine::Object& AddButton(engine::Object& parent, const std::string& name,
-                            const std::string& label, float x, float width, float height);
+  // Puts a footer button on the bottom edge, `across` (0..1) of the way along it.
+  static void PlaceAtBottom(engine::Object& button, float across);
   std::vector<std::string> Languages() const;
   // ValueText for settings already read (the rows show one reading of the store per frame).
   std::string ValueText(const std::string& key, const PlayerSettings& s) const;

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/log.h"
+#include "engine/platform/settings_store.h"
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
@@ -52,19 +53,63 @@ void KeyButtons::OnCreate() {
                            b.pad, "\" (for \"", b.button, "\")");
     }
   }
-  if (engine::Object* o = legend.Get()) {
-    if (auto* text = o->GetComponent<engine::UiText>()) {
-      std::string lines;
-      for (const KeyButton& b : bindings) {
-        std::string keys = b.key;
-        if (!b.pad.empty()) keys += (keys.empty() ? "" : " / ") + std::string("pad ") + b.pad;
-        const std::string line = keys + "  " + (b.label.empty() ? b.button : b.label) + "\n";
-        if (lines.find(line) == std::string::npos) lines += line;
-      }
-      text->text = lines;
-    }
-    o->SetActive(false);
+  Refresh();
+  if (engine::Object* o = legend.Get()) o->SetActive(false);
+}
+
+const KeyButton& KeyButtons::Effective(std::size_t index) {
+  Refresh();
+  return effective_.at(index);
+}
+
+void KeyButtons::Refresh() {
+  const bool stored = GetWorld().HasSettings();
+  const std::uint64_t revision = stored ? GetWorld().Settings().Revision() : 0;
+  const auto* ui = GetWorld().GetSystem<engine::UiSystem>();
+  const std::string language = ui != nullptr ? ui->Texts().Language() : "";
+  if (read_ && revision == revision_ && language == language_ &&
+      effective_.size() == bindings.size()) {
+    return;
   }
+  read_ = true;
+  language_ = language;
+  revision_ = revision;
+  effective_ = bindings;
+  if (stored) {
+    const engine::SettingsStore& store = GetWorld().Settings();
+    for (KeyButton& b : effective_) {
+      b.key = store.GetString(KeyOverride(b.button), b.key);
+      b.pad = store.GetString(PadOverride(b.button), b.pad);
+    }
+  }
+  FillLegend();
+}
+
+std::string KeyButtons::KeysText(const KeyButton& binding, const engine::World& world) {
+  const auto* ui = world.GetSystem<engine::UiSystem>();
+  auto shown = [ui](const std::string& text) {
+    return ui != nullptr ? ui->Texts().Translate(text) : text;
+  };
+  std::string keys = binding.key.empty() ? "" : shown(binding.key);
+  if (!binding.pad.empty()) {
+    keys += (keys.empty() ? "" : " / ") + shown("pad") + " " + shown(binding.pad);
+  }
+  return keys;
+}
+
+void KeyButtons::FillLegend() {
+  engine::Object* o = legend.Get();
+  auto* text = o != nullptr ? o->GetComponent<engine::UiText>() : nullptr;
+  if (text == nullptr) return;
+  const auto* ui = GetWorld().GetSystem<engine::UiSystem>();
+  std::string lines;
+  for (const KeyButton& b : effective_) {
+    const std::string label = b.label.empty() ? b.button : b.label;
+    const std::string line = KeysText(b, GetWorld()) + "  " +
+                             (ui != nullptr ? ui->Texts().Translate(label) : label) + "\n";
+    if (lines.find(line) == std::string::npos) lines += line;
+  }
+  text->text = lines;
 }
 
 void KeyButtons::OnFrame() {
@@ -73,8 +118,9 @@ void KeyButtons::OnFrame() {
   if (input == nullptr || ui == nullptr) return;
   // While the UI has a focus, a navigator is at work: the pad's navigation buttons are its own.
   const bool navigating = ui->Focus() != nullptr;
-  for (std::size_t i = 0; i < bindings.size(); ++i) {
-    const KeyButton& b = bindings[i];
+  Refresh();
+  for (std::size_t i = 0; i < effective_.size(); ++i) {
+    const KeyButton& b = effective_[i];
     const BindingState state = Read(*input, b, navigating);
     auto holder = std::find_if(held_.begin(), held_.end(),
                                [&](const auto& entry) { return entry.first == b.button; });

@@ -14,14 +14,24 @@
 //                         "label": "Punch" }, ... ] }
 // where "key" is a key name (key.h) and "pad" a gamepad button name (gamepad.h); either may be
 // left out.
+//
+// The player's own bindings: the settings store's "KeyBind:<button>" and "PadBind:<button>" (a key
+// or gamepad button name) replace a binding's key or pad button. They are read again whenever the
+// store changes, so a rebinding acts at once, and the legend shows them. The legend's words (its
+// labels, the longer key and pad names, "pad") are shown in the player's language.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
+
+namespace engine {
+class World;
+}
 
 namespace packages {
 
@@ -52,7 +62,23 @@ class KeyButtons : public engine::Component {
   void OnCreate() override;
   void OnFrame() override;
 
+  // The settings-store keys of the player's bindings for a button.
+  static std::string KeyOverride(const std::string& button) { return "KeyBind:" + button; }
+  static std::string PadOverride(const std::string& button) { return "PadBind:" + button; }
+  // Binding `index` as it acts now: the data's, with the player's replacements.
+  const KeyButton& Effective(std::size_t index);
+  // The keys of a binding as the legend shows them ("J / pad West"), in the player's language.
+  static std::string KeysText(const KeyButton& binding, const engine::World& world);
+
  private:
+  // Reads the player's replacements when the store has changed since the last reading.
+  void Refresh();
+  void FillLegend();
+
+  std::vector<KeyButton> effective_;  // `bindings` with the player's replacements
+  std::uint64_t revision_ = 0;        // the store's revision `effective_` was read at
+  std::string language_;              // the language the legend was last written in
+  bool read_ = false;
   // The buttons held down, with the binding that holds each (a key and a pad button bound to
   // the same button hold it once; it comes up when the one that pressed it does).
   std::vector<std::pair<std::string, std::size_t>> held_;  // button name, binding index
