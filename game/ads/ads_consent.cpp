@@ -8,6 +8,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/ads/country_lookup.h"
 #include "game/core/object_refs.h"
+#include "game/core/player_texts.h"
 #include "game/core/settings_keys.h"
 
 namespace game {
@@ -84,8 +85,8 @@ void AdsManager::AskConsent() {
 void AdsManager::ShowAgePopUp() {
   if (IsDuplicate()) return Instance->ShowAgePopUp();
   if (game::DialogBox* dialog = CreateDialog()) {
-    dialog->SetPopUpDetails("AgePopUp", "Age Verification", "Yes", "No", "Are you under 16?",
-                            nullptr, "");
+    dialog->SetPopUpDetails("AgePopUp", texts::AgeHeading, texts::Yes, texts::No,
+                            texts::AgeQuestion, nullptr, "");
     PlaceDialog(*dialog);
   }
 }
@@ -104,10 +105,8 @@ void AdsManager::ShowIPPermissionPopUp() {
     return;
   }
   if (game::DialogBox* dialog = CreateDialog()) {
-    dialog->SetPopUpDetails(
-        "IPPermission", "User Permissions..!", "Yes", "No",
-        "We are collecting your ip address for analytics purpose, Do you want us to allow this?",
-        nullptr, "");
+    dialog->SetPopUpDetails("IPPermission", texts::PermissionHeading, texts::Yes, texts::No,
+                            texts::PermissionQuestion, nullptr, "");
     PlaceDialog(*dialog);
   }
 }
@@ -125,9 +124,8 @@ void AdsManager::ShowRateUsPopUp() {
     return;
   }
   if (game::DialogBox* dialog = CreateDialog()) {
-    dialog->SetPopUpDetails("RateUsPopUp", "Will you Rate Us?", "Yes", "No",
-                            "You might have liked our game, tap on YES and give us a review.",
-                            nullptr, "");
+    dialog->SetPopUpDetails("RateUsPopUp", texts::RateHeading, texts::Yes, texts::No,
+                            texts::RateQuestion, nullptr, "");
     PlaceDialog(*dialog);
   }
 }

@@ -30,6 +30,7 @@ std::span<const char* const> All() {
       None,
       Automatic,
       Back,
+      Exit,
       ControlsPage,
       OptionsPage,
       Defaults,

@@ -46,6 +46,7 @@ inline constexpr const char* Off = "OFF";
 inline constexpr const char* None = "NONE";
 inline constexpr const char* Automatic = "AUTOMATIC";
 inline constexpr const char* Back = "BACK";
+inline constexpr const char* Exit = "EXIT";
 inline constexpr const char* ControlsPage = "CONTROLS";
 inline constexpr const char* OptionsPage = "OPTIONS";
 inline constexpr const char* Defaults = "DEFAULTS";

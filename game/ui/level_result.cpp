@@ -11,6 +11,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "game/core/player_texts.h"
 #include "game/core/settings_keys.h"
 #include "game/core/ui_manager.h"
 #include "game/mission/game_controller.h"
@@ -125,18 +126,21 @@ void LevelResult::OnEnable() {
   const float health = hud != nullptr ? hud->uiManagerproperties.playerHealth : 100.0f;
   const float damage = std::clamp(100.0f - health, 0.0f, 100.0f);
   const float left = std::max(0.0f, UiManager::timeLeft);
-  const std::string kills = killsText + "  " + std::to_string(GameController::enemiesKilled) +
-                            " / " + std::to_string(UiManager::totalEnemies);
+  auto shown = [&world](const std::string& text) { return texts::Shown(world, text); };
+  const std::string kills = shown(killsText) + "  " +
+                            std::to_string(GameController::enemiesKilled) + " / " +
+                            std::to_string(UiManager::totalEnemies);
   SetLine("Kills", kills);
   if (!won) {
-    SetLine("Reason", UiManager::IsPlayerAlive ? timeOutText : knockedOutText);
-    SetLine("Hint", hintText);
+    SetLine("Reason", shown(UiManager::IsPlayerAlive ? timeOutText : knockedOutText));
+    SetLine("Hint", shown(hintText));
     return;
   }
   const int stars = Stars(damage, left, levelTime);
   ShowStars(stars);
-  SetLine("TimeLeft", timeLeftText + "  " + Clock(left));
-  SetLine("Damage", damageText + "  " + std::to_string(static_cast<int>(std::lround(damage))));
+  SetLine("TimeLeft", shown(timeLeftText) + "  " + Clock(left));
+  SetLine("Damage",
+          shown(damageText) + "  " + std::to_string(static_cast<int>(std::lround(damage))));
   bool best = false;
   if (level >= 1) {
     engine::SettingsStore& store = world.Settings();
@@ -146,7 +150,7 @@ void LevelResult::OnEnable() {
       best = true;
     }
   }
-  SetLine("Best", best ? bestText : "");
+  SetLine("Best", best ? shown(bestText) : "");
 }
 
 void LevelStars::OnEnable() {

@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
+#include "game/core/player_texts.h"
 
 namespace game::ui {
 
@@ -29,14 +30,15 @@ class LevelResult : public engine::Component {
   bool won = true;  // the completion panel's; false: the failure panel's
   StarThreshold twoStars{50.0f, 0.1f};
   StarThreshold threeStars{20.0f, 0.3f};
-  // Texts (data; a later string table replaces them per language).
-  std::string timeLeftText = "Time left";
-  std::string killsText = "Enemies beaten";
-  std::string damageText = "Damage taken";
-  std::string bestText = "New best!";
-  std::string timeOutText = "Time ran out";
-  std::string knockedOutText = "You were knocked out";
-  std::string hintText = "Follow the arrows at the screen's edge to the enemies";
+  // Texts, in English: each line shows its text in the player's language (the string tables)
+  // followed by its value.
+  std::string timeLeftText = texts::TimeLeft;
+  std::string killsText = texts::EnemiesBeaten;
+  std::string damageText = texts::DamageTaken;
+  std::string bestText = texts::NewBest;
+  std::string timeOutText = texts::TimeRanOut;
+  std::string knockedOutText = texts::KnockedOut;
+  std::string hintText = texts::FollowTheArrows;
 
   // 1 to 3 stars for a won level.
   int Stars(float damageTaken, float timeLeft, float levelTime) const;

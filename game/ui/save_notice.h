@@ -9,13 +9,14 @@
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
+#include "game/core/player_texts.h"
 
 namespace game::ui {
 
 class SaveNotice : public engine::Component {
  public:
   // What the player reads.
-  static constexpr const char* kText = "Progress cannot be saved: it lasts until the game closes";
+  static constexpr const char* kText = texts::CannotSave;
 
   engine::ObjectRef text;  // carries a UiText; shown while the notice is up
   float seconds = 6.0f;    // real seconds the notice stays up

@@ -1,5 +1,6 @@
-// The string tables: every player-facing text of the data and of the settings screen has its
-// German entry, and the system's locale picks the language.
+// The string tables: every player-facing text of the data and of the code (game::texts, the
+// settings screen's rows, the key and pad names) has its German entry, and the system's locale
+// picks the language.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,11 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/input/gamepad.h"
+#include "engine/input/key.h"
 #include "engine/ui/text_table.h"
 #include "game/core/player_settings.h"
+#include "game/core/player_texts.h"
 #include "game/ui/settings_screen.h"
 #include "scenes/data_dir.h"
 #include "support/run_binary.h"
@@ -23,14 +27,25 @@ bool HasLetters(const std::string& text) {
   return false;
 }
 
-// Every UiText's text and every mission message under `json`.
+// Every UiText's text, every mission message, every key binding's label and every result-panel
+// line under `json`.
 void CollectTexts(const nlohmann::json& json, std::set<std::string>& texts) {
   if (json.is_object()) {
-    if (json.value("type", "") == "UiText" && json.contains("text") && json["text"].is_string()) {
+    const std::string type = json.value("type", "");
+    if (type == "UiText" && json.contains("text") && json["text"].is_string()) {
       texts.insert(json["text"].get<std::string>());
     }
     for (const char* field : {"Title", "Description"}) {
       if (json.contains(field) && json[field].is_string()) texts.insert(json[field]);
+    }
+    if (type == "KeyButtons") {
+      for (const auto& binding : json.value("bindings", nlohmann::json::array()))
+        texts.insert(binding.value("label", ""));
+    }
+    if (type == "LevelResult") {
+      for (const auto& [key, value] : json.items()) {
+        if (key.ends_with("Text") && value.is_string()) texts.insert(value.get<std::string>());
+      }
     }
     for (const auto& [key, value] : json.items())
       CollectTexts(value, texts);
@@ -38,6 +53,16 @@ void CollectTexts(const nlohmann::json& json, std::set<std::string>& texts) {
     for (const auto& value : json)
       CollectTexts(value, texts);
   }
+}
+
+// The key and pad button names the controls page and the legend show that are words.
+void CollectInputNames(std::set<std::string>& texts) {
+  for (int k = 0; k < engine::kKeyCount; ++k) {
+    const std::string name(engine::KeyName(static_cast<engine::Key>(k)));
+    if (name.size() > 1 && name[0] != 'F') texts.insert(name);
+  }
+  for (int b = 0; b < engine::kGamepadButtonCount; ++b)
+    texts.insert(std::string(engine::GamepadButtonName(static_cast<engine::GamepadButton>(b))));
 }
 
 engine::TextTable LoadTables() {
@@ -63,8 +88,15 @@ TEST(StringsTest, GermanHasEveryPlayerFacingText) {
   }
   for (const auto& option : game::ui::SettingsScreen::Options())
     texts.insert(option.label);
-  for (const char* word : {"ON", "OFF", "FAST", "BALANCED", "HIGH", "NONE", "AUTOMATIC", "BACK"})
-    texts.insert(word);
+  for (const char* text : game::texts::All())
+    texts.insert(text);
+  for (const game::GraphicsPreset& preset : game::kGraphicsPresets) {
+    std::string name = preset.name;
+    for (char& c : name)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    texts.insert(name);
+  }
+  CollectInputNames(texts);
   int missing = 0;
   for (const std::string& text : texts) {
     if (!HasLetters(text) || text == "FORMSHIFT" || text == "X" || text == "II") continue;
