@@ -162,4 +162,44 @@ TEST_F(AutomationTest, SettingsTakeEffectAtOnceAndSurviveARestart) {
   EXPECT_EQ(restarted["preferences"], applied);
 }
 
+TEST_F(AutomationTest, AKeyReboundOnTheControlsPageActsInALevelAfterARestart) {
+  // The robot form's key: first the human form's (refused), then G.
+  std::string script;
+  double at = 0.5;
+  auto click = [&](const char* button) {
+    script += "at " + std::to_string(at) + " press " + button + "\nat " +
+              std::to_string(at + 0.05) + " release " + button + "\n";
+    at += 0.2;
+  };
+  auto key = [&](const char* name) {
+    script += "at " + std::to_string(at) + " key " + name + "\n";
+    at += 0.2;
+  };
+  click("OnSettingClick");
+  click("SettingsControls");
+  click("Rebind:SwitchPlayer:2:key");
+  key("1");
+  script += "at " + std::to_string(at) + " report " + (dir / "refused.json") + "\n";
+  at += 0.2;
+  click("Rebind:SwitchPlayer:2:key");
+  key("G");
+  const auto r = Run(script, {"--headless", "--scene", "MainMenu", "--seconds",
+                              std::to_string(at + 0.2), "--report", dir / "bound.json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_FALSE(Report("refused.json")["settings"].contains("KeyBind:SwitchPlayer:2"))
+      << "1 is the human form's";
+  const auto bound = Report("bound.json");
+  EXPECT_TRUE(bound["events"]["warnings"].empty()) << bound["events"]["warnings"];
+  EXPECT_EQ(bound["settings"]["KeyBind:SwitchPlayer:2"], "G");
+
+  // The next start, in a level: 3 no longer changes form, G does.
+  const auto level =
+      Run("at 2.5 key Enter\nat 3 key 3\nat 3.5 report " + (dir / "three.json") + "\nat 4 key G\n",
+          {"--headless", "--mission", "1", "--level", "1", "--seconds", "4.5", "--report",
+           dir / "g.json"});
+  ASSERT_EQ(level.exitCode, 0) << level.err;
+  EXPECT_EQ(Report("three.json")["player"]["form"], "Normal");
+  EXPECT_EQ(Report("g.json")["player"]["form"], "FlyingHero");
+}
+
 }  // namespace
