@@ -141,9 +141,14 @@ std::string ControlsScreen::Current(std::size_t index, bool pad) const {
   if (index >= controls_.size()) return {};
   const KeyButton& b = controls_[index].bindings.front();
   if (!GetWorld().HasSettings()) return pad ? b.pad : b.key;
+  // Read as KeyButtons reads it: a stored name that is no key or pad button leaves the data's.
   const engine::SettingsStore& store = GetWorld().Settings();
-  return pad ? store.GetString(KeyButtons::PadOverride(b.button), b.pad)
-             : store.GetString(KeyButtons::KeyOverride(b.button), b.key);
+  if (pad) {
+    const std::string name = store.GetString(KeyButtons::PadOverride(b.button));
+    return engine::GamepadButtonFromName(name) ? name : b.pad;
+  }
+  const std::string name = store.GetString(KeyButtons::KeyOverride(b.button));
+  return engine::KeyFromName(name) ? name : b.key;
 }
 
 void ControlsScreen::Listen(std::size_t index, bool pad) {

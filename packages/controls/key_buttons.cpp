@@ -57,11 +57,6 @@ void KeyButtons::OnCreate() {
   if (engine::Object* o = legend.Get()) o->SetActive(false);
 }
 
-const KeyButton& KeyButtons::Effective(std::size_t index) {
-  Refresh();
-  return effective_.at(index);
-}
-
 void KeyButtons::Refresh() {
   const bool stored = GetWorld().HasSettings();
   const std::uint64_t revision = stored ? GetWorld().Settings().Revision() : 0;
@@ -77,9 +72,16 @@ void KeyButtons::Refresh() {
   effective_ = bindings;
   if (stored) {
     const engine::SettingsStore& store = GetWorld().Settings();
+    // A name that is no key or pad button (a hand-edited file) leaves the data's binding.
     for (KeyButton& b : effective_) {
-      b.key = store.GetString(KeyOverride(b.button), b.key);
-      b.pad = store.GetString(PadOverride(b.button), b.pad);
+      if (const std::string key = store.GetString(KeyOverride(b.button));
+          engine::KeyFromName(key)) {
+        b.key = key;
+      }
+      if (const std::string pad = store.GetString(PadOverride(b.button));
+          engine::GamepadButtonFromName(pad)) {
+        b.pad = pad;
+      }
     }
   }
   FillLegend();

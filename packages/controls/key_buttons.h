@@ -65,8 +65,6 @@ class KeyButtons : public engine::Component {
   // The settings-store keys of the player's bindings for a button.
   static std::string KeyOverride(const std::string& button) { return "KeyBind:" + button; }
   static std::string PadOverride(const std::string& button) { return "PadBind:" + button; }
-  // Binding `index` as it acts now: the data's, with the player's replacements.
-  const KeyButton& Effective(std::size_t index);
   // The keys of a binding as the legend shows them ("J / pad West"), in the player's language.
   static std::string KeysText(const KeyButton& binding, const engine::World& world);
 

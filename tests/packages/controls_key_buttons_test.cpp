@@ -94,4 +94,20 @@ TEST_F(KeyButtonsTest, AButtonBehindAPanelIsNotPressed) {
   Step();
 }
 
+TEST_F(KeyButtonsTest, ThePlayersStoredBindingReplacesTheDatasAtOnce) {
+  auto tap = [this](engine::Key key) {
+    input->FeedKey(key, true);
+    input->FeedKey(key, false);
+    Step();
+  };
+  settings.SetString("KeyBind:OnPunch_Clicked", "G");
+  tap(engine::Key::J);
+  EXPECT_EQ(clicks, 0) << "the data's key rests";
+  tap(engine::Key::G);
+  EXPECT_EQ(clicks, 1);
+  settings.SetString("KeyBind:OnPunch_Clicked", "NoSuchKey");  // a hand-edited file
+  tap(engine::Key::J);
+  EXPECT_EQ(clicks, 2) << "a name that is no key leaves the data's";
+}
+
 }  // namespace
