@@ -9,7 +9,6 @@
 #include "engine/input/gamepad.h"
 #include "engine/input/input_system.h"
 #include "engine/input/key.h"
-#include "engine/platform/log.h"
 #include "engine/platform/settings_store.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_rect.h"
@@ -51,17 +50,26 @@ void ControlsScreen::Fields(engine::FieldVisitor& fields) {
   fields.Field("rowGap", rowGap);
 }
 
-void ControlsScreen::ReadBindings() {
-  KeyButtons source;
-  if (const KeyButtons* live = GetWorld().FindComponent<KeyButtons>(true)) {
-    source.bindings = live->bindings;
-    source.legendKey = live->legendKey;
-  } else if (const engine::ObjectTemplate* t = GetWorld().Templates().Find(bindingsFrom)) {
-    if (const nlohmann::json* data = KeyButtonsData(*t)) {
-      engine::JsonFieldReader reader(*data, t->file, {"type", "enabled", "legend"});
-      source.Fields(reader);
-    }
+ControlsScreen::Source ControlsScreen::ReadSource(const engine::World& world,
+                                                  const std::string& from) {
+  if (const KeyButtons* live = world.FindComponent<KeyButtons>(true)) {
+    return {live->bindings, live->legendKey};
   }
+  const engine::ObjectTemplate* t = world.Templates().Find(from);
+  const nlohmann::json* data = t != nullptr ? KeyButtonsData(*t) : nullptr;
+  if (data == nullptr) return {};
+  KeyButtons read;
+  engine::JsonFieldReader reader(*data, t->file, {"type", "enabled", "legend"});
+  read.Fields(reader);
+  return {read.bindings, read.legendKey};
+}
+
+bool ControlsScreen::HasBindings(const engine::World& world, const std::string& from) {
+  return !ReadSource(world, from).bindings.empty();
+}
+
+void ControlsScreen::ReadBindings() {
+  const Source source = ReadSource(GetWorld(), bindingsFrom);
   legendKey_ = source.legendKey;
   for (const KeyButton& b : source.bindings) {
     const std::string label = b.label.empty() ? b.button : b.label;
@@ -74,12 +82,7 @@ void ControlsScreen::ReadBindings() {
 
 void ControlsScreen::OnCreate() {
   ReadBindings();
-  if (controls_.empty()) {
-    engine::Log::Warning("ControlsScreen on \"", GetObject().Name(),
-                         "\": no key bindings in the scene or in the template \"", bindingsFrom,
-                         "\"");
-    return;
-  }
+  if (controls_.empty()) return;  // no page: the settings screen offers none
   Build();
   Refresh();
 }
@@ -245,6 +248,12 @@ void ControlsScreen::OnFrame() {
     statusUntil_ = 0.0;
   }
   Refresh();
+}
+
+void ControlsScreen::OnDisable() {
+  listening_ = -1;
+  status_.clear();
+  statusUntil_ = 0.0;
 }
 
 void ControlsScreen::Refresh() {

@@ -29,8 +29,9 @@ namespace game::ui {
 
 class ControlsScreen : public engine::Component {
  public:
-  std::string bindingsFrom = "Hud";  // the template read when the scene has no KeyButtons
-  float rowGap = 4.0f;               // reference pixels between rows
+  static constexpr const char* kBindingsTemplate = "Hud";
+  std::string bindingsFrom = kBindingsTemplate;  // read when the scene has no KeyButtons
+  float rowGap = 4.0f;                           // reference pixels between rows
 
   struct Control {
     std::string label;                          // in English
@@ -42,8 +43,12 @@ class ControlsScreen : public engine::Component {
   void OnCreate() override;
   // Takes the key or pad button waited for, and shows every control's binding.
   void OnFrame() override;
+  // A page closed while waiting stops waiting: the next key is the game's again.
+  void OnDisable() override;
 
   const std::vector<Control>& Controls() const { return controls_; }
+  // Whether the scene, or else the template `from`, has key bindings for the page to show.
+  static bool HasBindings(const engine::World& world, const std::string& from);
   // The control whose first button is `button`, or -1.
   int IndexOf(const std::string& button) const;
   // Binds control `index` to the key (pad false) or pad button named `name`. False, with the
@@ -60,6 +65,12 @@ class ControlsScreen : public engine::Component {
   const std::string& Status() const { return status_; }
 
  private:
+  struct Source {
+    std::vector<packages::KeyButton> bindings;
+    std::string legendKey;
+  };
+  // The bindings of the scene's KeyButtons, or else of the template `from`'s.
+  static Source ReadSource(const engine::World& world, const std::string& from);
   void ReadBindings();
   void Build();
   void Refresh();

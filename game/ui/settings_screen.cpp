@@ -80,34 +80,22 @@ void SettingsScreen::OnCreate() {
   for (int i = 0; i < static_cast<int>(options.size()); ++i) {
     BuildRow(page, options[static_cast<std::size_t>(i)], i, rows);
   }
-  // The controls page takes the same place above the footer.
-  engine::Object& controls = build::Page(GetWorld(), GetObject(), "Controls");
-  auto& area = *controls.GetComponent<engine::UiRect>();
-  area.anchorMin = {0.0f, 0.0f};
-  area.anchorMax = {1.0f, 1.0f};
-  area.pivot = {0.5f, 1.0f};
-  area.anchoredPosition = {0.0f, 0.0f};
-  area.size = {0.0f, -(rowHeight + rowGap)};
-  if (const auto* own = GetObject().GetComponent<engine::UiRect>()) {
-    // A page of a fixed size, so the rows know their height when they are built.
-    area.anchorMin = area.anchorMax = {0.5f, 1.0f};
-    area.size = {own->size.x, own->size.y - rowHeight - rowGap};
-  }
-  controls.AddComponent<ControlsScreen>();
-  controls.SetActive(false);
-
+  const bool controls = ControlsScreen::HasBindings(GetWorld(), ControlsScreen::kBindingsTemplate);
+  if (controls) BuildControlsPage(rowHeight);
   engine::Handle<SettingsScreen> self(this);
   const bool closes = !close.path.empty();
-  engine::Object& toggle = build::Button(GetWorld(), GetObject(), "SettingsControls",
-                                         texts::ControlsPage, 0.0f, 300.0f, rowHeight - 4.0f);
-  PlaceAtBottom(toggle, closes ? 0.3f : 0.5f);
-  toggle.GetComponent<engine::UiButton>()->AddListener([self] {
-    if (SettingsScreen* screen = self.Get()) screen->ShowControls(!screen->ShowingControls());
-  });
+  if (controls) {
+    engine::Object& toggle = build::Button(GetWorld(), GetObject(), "SettingsControls",
+                                           texts::ControlsPage, 0.0f, 300.0f, rowHeight - 4.0f);
+    PlaceAtBottom(toggle, closes ? 0.3f : 0.5f);
+    toggle.GetComponent<engine::UiButton>()->AddListener([self] {
+      if (SettingsScreen* screen = self.Get()) screen->ShowControls(!screen->ShowingControls());
+    });
+  }
   if (closes) {
     engine::Object& button = build::Button(GetWorld(), GetObject(), "SettingsClose", texts::Back,
                                            0.0f, 260.0f, rowHeight - 4.0f);
-    PlaceAtBottom(button, 0.7f);
+    PlaceAtBottom(button, controls ? 0.7f : 0.5f);
     button.GetComponent<engine::UiButton>()->AddListener([self] {
       if (SettingsScreen* screen = self.Get()) {
         screen->ShowControls(false);
@@ -118,6 +106,21 @@ void SettingsScreen::OnCreate() {
     });
   }
   OnFrame();
+}
+
+void SettingsScreen::BuildControlsPage(float rowHeight) {
+  // The controls page takes the same place above the footer, at a fixed size so its rows know
+  // their height when they are built.
+  engine::Object& controls = build::Page(GetWorld(), GetObject(), "Controls");
+  auto& area = *controls.GetComponent<engine::UiRect>();
+  area.pivot = {0.5f, 1.0f};
+  area.size = {0.0f, -(rowHeight + rowGap)};
+  if (const auto* own = GetObject().GetComponent<engine::UiRect>()) {
+    area.anchorMin = area.anchorMax = {0.5f, 1.0f};
+    area.size = {own->size.x, own->size.y - rowHeight - rowGap};
+  }
+  controls.AddComponent<ControlsScreen>();
+  controls.SetActive(false);
 }
 
 bool SettingsScreen::ShowingControls() const {

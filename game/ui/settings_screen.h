@@ -39,6 +39,8 @@ class SettingsScreen : public engine::Component {
 
   void Fields(engine::FieldVisitor& fields) override;
   void OnCreate() override;
+  // Opens on the option rows, whichever page was shown when it closed.
+  void OnEnable() override { ShowControls(false); }
   // Shows the stored values (a change made elsewhere shows too).
   void OnFrame() override;
 
@@ -61,6 +63,7 @@ class SettingsScreen : public engine::Component {
 
  private:
   void BuildRow(engine::Object& parent, const Option& option, int index, int count);
+  void BuildControlsPage(float rowHeight);
   // Puts a footer button on the bottom edge, `across` (0..1) of the way along it.
   static void PlaceAtBottom(engine::Object& button, float across);
   std::vector<std::string> Languages() const;
