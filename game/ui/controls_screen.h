@@ -9,7 +9,7 @@
 // A control is the bindings that share a label ("Start / next": the mission message's button and
 // the completion panel's). Forms never act at once, so the game's own layout puts several forms'
 // buttons on one place of the pad (the right shoulder fires the pistol, shoots the rope, takes off
-// and throws); a control may share a pad button with those it shares it with in that layout.
+// and throws); a control may go back to such a shared pad button of that layout.
 //
 // The bindings are the scene's KeyButtons, or, in a scene without one (the menu), those of the
 // template `bindingsFrom` names. Buttons are named "Rebind:<button>:key" and "Rebind:<button>:pad"
