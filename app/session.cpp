@@ -79,6 +79,9 @@ int Session::Start() {
   scenes::InstallSystems(*world_, {.headless = options_.headless});
   if (auto* platform = world_->GetSystem<engine::PlatformServices>()) {
     platform->App().SetLocale(engine::SystemLocale());
+    // Same seed, same script, same report: an answer from the network lands in the frame after
+    // its request, not whenever the machine gets to it.
+    platform->SetSettleRequests(options_.headless);
   }
   if (auto* render = world_->GetSystem<engine::RenderSystem>()) {
     // The window's focus is the application's foreground state (a browser build reports its

@@ -21,9 +21,20 @@ class PlatformServices : public System {
   AppInfo& App() { return app_; }
   const AppInfo& App() const { return app_; }
 
-  void OnFrameUpdate(float /*deltaTime*/) override { web_.Poll(); }
+  // Requests are completed within the frame that polls them (see WebRequests::Settle), so the
+  // frame an answer lands in does not hang on the machine's speed. A headless run asks for it.
+  void SetSettleRequests(bool settle) { settleRequests_ = settle; }
+
+  void OnFrameUpdate(float /*deltaTime*/) override {
+    if (settleRequests_) {
+      web_.Settle();
+    } else {
+      web_.Poll();
+    }
+  }
 
  private:
+  bool settleRequests_ = false;
   WebRequests web_;
   UrlOpener urls_;
   AppInfo app_;

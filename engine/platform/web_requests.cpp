@@ -153,4 +153,14 @@ void WebRequests::Poll() {
   }
 }
 
+void WebRequests::Settle() {
+  Poll();
+  while (!transfers_->active.empty()) {
+    // Sleeps until a socket is ready or curl's next timeout is due; curl's own time limits end
+    // every transfer, so this loop ends too.
+    curl_multi_poll(transfers_->multi, nullptr, 0, 100, nullptr);
+    Poll();
+  }
+}
+
 }  // namespace engine

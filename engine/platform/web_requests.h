@@ -44,6 +44,10 @@ class WebRequests {
   // Advances every transfer as far as it can go without waiting and completes the finished ones.
   // Call once a frame from the main loop.
   void Poll();
+  // Waits until every request in flight is done (each within its own time limits), completing
+  // them. A headless run settles its requests each frame, so an answer lands in the frame after
+  // its request however busy the machine is. The browser cannot block: there it only polls.
+  void Settle();
   std::size_t InFlight() const;
 
  private:

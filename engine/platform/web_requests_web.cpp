@@ -131,4 +131,8 @@ void WebRequests::Poll() {
   });
 }
 
+void WebRequests::Settle() {
+  Poll();
+}
+
 }  // namespace engine

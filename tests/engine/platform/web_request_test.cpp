@@ -207,6 +207,22 @@ TEST_F(WebRequestTest, UnreachableAndSilentServersFail) {
   EXPECT_TRUE(hello.Succeeded()) << hello.Error();
 }
 
+// Settle is how a headless run keeps its reports the same on a busy machine: every request in
+// flight, answered or silent, is done when it returns.
+TEST_F(WebRequestTest, SettleCompletesEveryRequestInFlight) {
+  engine::WebRequestSettings settings;
+  settings.totalTimeoutS = 0.3f;
+  WebRequests web(settings);
+  const WebRequest hello = web.Get(server.Url("/hello"));
+  const WebRequest silent = web.Get(server.Url("/silent"));
+  web.Settle();
+  EXPECT_EQ(web.InFlight(), 0u);
+  EXPECT_TRUE(hello.Succeeded()) << hello.Error();
+  EXPECT_TRUE(silent.IsDone());
+  EXPECT_NE(silent.Error().find("timed out"), std::string::npos) << silent.Error();
+  web.Settle();  // nothing in flight: returns at once
+}
+
 TEST_F(WebRequestTest, OnlyWebUrlsAreFetchedAndFailAtOnce) {
   WebRequests web;
   for (const char* url : {"file:///etc/hostname", "ftp://127.0.0.1/", "gopher://127.0.0.1/",

@@ -17,8 +17,8 @@ using test::RunFormshift;
 using test::TempDir;
 
 // Runs from launch (no --scene) with the lookup pointed at `host`. Script times are game
-// seconds; the run is long so that the real-time answer of the server has come in well before
-// the script acts on it.
+// seconds; a headless run has the server's answer in the frame after its request, so the script
+// may act on it at any later time.
 // An empty host leaves the setting out; `localeVars` set the system's locale for the run.
 nlohmann::json Launch(const TempDir& dir, const std::string& host, const std::string& script,
                       const std::vector<std::string>& localeVars = {}) {
