@@ -242,7 +242,17 @@ void EnemyFSM::Attack() {
 
 void EnemyFSM::JumpAttack() {
   if (isFirstJump) return;
+  // The leap is for the player to see: it waits, standing, until the level runs and the hero
+  // comes within sight, a little beyond the awareness sphere, and is made towards the hero.
+  const engine::Object* hero = HeroInJumpSight();
+  if (hero == nullptr) {
+    Idle();
+    return;
+  }
   isFirstJump = true;
+  engine::Vec3 toHero = hero->GetTransform().Position() - GetTransform().Position();
+  toHero.y = 0.0f;
+  if (engine::SqrLength(toHero) > 0.0f) GetTransform().SetRotation(engine::LookRotation(toHero));
   if (engine::NavAgent* a = agent.Get()) {
     a->SetSpeed(fsmSettings.idleSpeed);
     a->SetStopped(true);
@@ -268,6 +278,26 @@ void EnemyFSM::Die() {
   if (engine::Component* controller = _gameController.Get()) CallOnKillUpdate(*controller);
   if (auto* body = GetComponent<engine::Body>()) body->SetKinematic(true);
   GetWorld().Destroy(GetObject(), kCorpseLifetime);
+}
+
+float EnemyFSM::AwarenessRadius() {
+  if (engine::Object* holder = fsmSettings.sphereCollider.Get()) {
+    if (auto* sphere = holder->GetComponent<engine::SphereCollider>()) return sphere->Radius();
+  }
+  return fsmSettings.intelligenceRadius;
+}
+
+const engine::Object* EnemyFSM::HeroInJumpSight() {
+  if (!UiManager::IsStart || !UiManager::IsPlayerAlive) return nullptr;
+  // The hero is looked for again only when the one found has gone (a form switch, say).
+  engine::Object* hero = hero_.Get();
+  if (hero == nullptr || !hero->ActiveInHierarchy() || !hero->CompareTag(TagManager::Player)) {
+    hero = GetWorld().FindWithTag(TagManager::Player);
+    hero_ = hero;
+  }
+  if (hero == nullptr) return nullptr;
+  const float d = CalculateDistance(GetTransform().Position(), hero->GetTransform().Position());
+  return d <= AwarenessRadius() + kJumpAttackSightBeyondAwareness ? hero : nullptr;
 }
 
 float EnemyFSM::CalculateDistance(const engine::Vec3& _current, const engine::Vec3& _target) const {

@@ -183,6 +183,10 @@ class EnemyFSM : public engine::Component,
   void OnLeftFootEnable();
   void OnLeftFootDisable();
 
+  // A jump attack waits until the level runs (the mission message confirmed) and the hero is at
+  // most this far beyond the awareness sphere: the hero sees the leap before being chased.
+  static constexpr float kJumpAttackSightBeyondAwareness = 6.0f;
+
   // True while a jump attack is in progress.
   bool IsFirstJump() const { return isFirstJump; }
   // The level controller found at start (a GameController), empty when the scene has none.
@@ -192,6 +196,10 @@ class EnemyFSM : public engine::Component,
   // The collider on the object a setting names, or null (no object, no collider).
   engine::Collider* ColliderOf(engine::ObjectRef& ref);
   LimbColliders Limbs();
+  // The radius of the awareness trigger sphere (intelligenceRadius without one).
+  float AwarenessRadius();
+  // The hero, when the level runs and the hero is close enough for a waiting jump attack.
+  const engine::Object* HeroInJumpSight();
   // The attack animation parameter of this enemy's type; empty for the robot.
   const std::string* AttackParameter() const;
 
@@ -201,9 +209,10 @@ class EnemyFSM : public engine::Component,
 
   engine::Handle<engine::Component> _gameController;
   bool isFirstJump = false;
-  TimedEffects effects_{"EnemyFSM"};  // blasts, cracks and hit sparks, removed after a while
-  bool dead_ = false;                 // the Die step has run: no more hits
-  float startHealth_ = 0.0f;          // totalHealth when the state machine started
+  engine::Handle<engine::Object> hero_;  // the hero a waiting jump attack last found
+  TimedEffects effects_{"EnemyFSM"};     // blasts, cracks and hit sparks, removed after a while
+  bool dead_ = false;                    // the Die step has run: no more hits
+  float startHealth_ = 0.0f;             // totalHealth when the state machine started
 };
 
 }  // namespace game

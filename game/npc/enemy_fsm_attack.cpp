@@ -94,6 +94,7 @@ void EnemyFSM::OnJumpAttackEnd() {
 
 void EnemyFSM::OnEnemyJumpAttack() {
   engine::Log::Info("Jump Attack... :) ");
+  PlaySceneSound(*this, SoundNameManager::FloorHit);
   const engine::Vec3 at = GetTransform().Position() + engine::Vec3(0.0f, kFloorCrackLift, 0.0f);
   const engine::Quat flat = engine::FromEuler({-90.0f, 0.0f, 0.0f});
   effects_.Show(*this, explosionSettings.floorCrackEffect, at, flat, kFloorCrackLifetime);

@@ -1,6 +1,7 @@
 #include "game/npc/enemy_punch_manager.h"
 
 #include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -23,6 +24,18 @@ constexpr int kReactionLayer = 1;
 engine::Animator* HeroAnimator(engine::Object& hit) {
   if (auto* animator = hit.GetComponent<engine::Animator>()) return animator;
   return hit.GetComponentInChildren<engine::Animator>();
+}
+
+// Whether `layer` plays something other than its resting state: a punch pressed during the hit
+// reaction runs there, and taking the layer's weight away would silence its events, so that the
+// fist never comes on.
+bool LayerBusy(const engine::Animator& animator, int layer) {
+  const engine::AnimatorController* controller = animator.Controller();
+  if (controller == nullptr || layer >= static_cast<int>(controller->layers.size())) return false;
+  const engine::AnimatorLayer& data = controller->layers[static_cast<std::size_t>(layer)];
+  const int resting = data.defaultState;
+  if (resting < 0 || resting >= static_cast<int>(data.states.size())) return false;
+  return animator.GetCurrentStateName(layer) != data.states[static_cast<std::size_t>(resting)].name;
 }
 
 }  // namespace
@@ -68,10 +81,16 @@ void EnemyPunchManager::OnCollisionBegin(const engine::Collision& collision) {
 engine::Routine EnemyPunchManager::ResetHitReaction(engine::Handle<engine::Animator> animator,
                                                     float seconds) {
   co_await engine::Wait(seconds);
-  if (engine::Animator* a = animator.Get()) {
-    if (a->LayerCount() > kReactionLayer) a->SetLayerWeight(kReactionLayer, 0.0f);
-    a->ResetTrigger(AnimParamManager::IsHited);
-  }
+  engine::Animator* a = animator.Get();
+  if (a == nullptr) co_return;
+  a->ResetTrigger(AnimParamManager::IsHited);
+  if (a->LayerCount() <= kReactionLayer || LayerBusy(*a, kReactionLayer)) co_return;
+  a->SetLayerWeight(kReactionLayer, 0.0f);
+  // A strike pressed in this very frame enters the layer only at the animator's next update: it
+  // gets the layer back then, long before its first event.
+  co_await engine::NextFrame();
+  a = animator.Get();
+  if (a != nullptr && LayerBusy(*a, kReactionLayer)) a->SetLayerWeight(kReactionLayer, 1.0f);
 }
 
 void EnemyPunchManager::OnTriggerBegin(engine::Collider& other) {

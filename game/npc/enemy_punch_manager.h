@@ -34,7 +34,8 @@ class EnemyPunchManager : public engine::Component {
 
  private:
   engine::Routine FindUiManagerWait();
-  // Waits `seconds`, then ends the player's hit reaction on `animator`.
+  // Waits `seconds`, then ends the player's hit reaction on `animator`; the reaction layer keeps
+  // its weight while a strike plays on it.
   engine::Routine ResetHitReaction(engine::Handle<engine::Animator> animator, float seconds);
 
   TimedEffects effects_{"EnemyPunchManager"};

@@ -363,6 +363,9 @@ void GameplayHud::OnFastMove() {
 
 void GameplayHud::OnPunchAttack(bool _isPunchAttack) {
   if (!IsPlayerAlive) return;
+  // The chain opens with the right fist, which sits beside the monster's middle: turned squarely
+  // to the enemy, its first blow lands as its later ones do.
+  if (_isPunchAttack) AimStrike();
   if (auto* monster = Form<MonsterActions>(uiManagerproperties.monsterManager)) {
     monster->onPunchAttack(_isPunchAttack);
   }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "physics_fixture.h"
 
 namespace {
@@ -90,6 +93,52 @@ TEST_F(ContactsTest, PartsOfACompoundReportToTheirObjectAndTheBodyObject) {
   EXPECT_EQ(floorRecorder.lastOtherBody, &body);
   EXPECT_NEAR(car.GetTransform().Position().y, 0.5f, 0.03f);
   EXPECT_NEAR(left.GetTransform().Position().y, 0.5f, 0.03f);
+}
+
+// Strike colliders switched on together inside a body of many parts, as a fist enters a foe:
+// every trigger hears every part and every trigger it overlaps, in the first step, once.
+TEST_F(ContactsTest, TriggersSwitchedOnTogetherHearEveryPartTheyOverlap) {
+  engine::Object& hero = world.CreateObject("Hero");
+  auto& heroBody = hero.AddComponent<engine::Body>();
+  heroBody.SetUseGravity(false);
+  heroBody.SetConstraints(engine::BodyConstraints::FreezeAll);
+  hero.AddComponent<engine::CapsuleCollider>().SetCenter({0, 0, -3});
+  std::vector<engine::BoxCollider*> strikes;
+  for (int i = 0; i < 4; ++i) {
+    engine::Object& limb = world.CreateObject("Limb" + std::to_string(i), &hero);
+    limb.GetTransform().SetLocalPosition({-0.3f + 0.2f * static_cast<float>(i), 1, 0});
+    auto& box = limb.AddComponent<engine::BoxCollider>();
+    box.SetSize({0.15f, 1.4f, 1.6f});  // reaching all three parts
+    box.SetTrigger(true);
+    box.SetEnabled(false);
+    strikes.push_back(&box);
+    Record(limb, "limb" + std::to_string(i));
+  }
+  engine::Object& foe = world.CreateObject("Foe");
+  foe.AddComponent<engine::Body>().SetKinematic(true);
+  for (int i = 0; i < 3; ++i) {
+    engine::Object& part = world.CreateObject("Part" + std::to_string(i), &foe);
+    part.GetTransform().SetLocalPosition({0, 0.6f + 0.4f * static_cast<float>(i), 0});
+    part.AddComponent<engine::BoxCollider>().SetSize({1.2f, 0.4f, 0.8f});
+  }
+  for (int i = 0; i < 2; ++i) {
+    engine::Object& zone = world.CreateObject("Zone" + std::to_string(i), &foe);
+    auto& sphere = zone.AddComponent<engine::SphereCollider>();
+    sphere.SetRadius(2.0f + static_cast<float>(i));
+    sphere.SetTrigger(true);
+  }
+  Steps(3);
+  for (engine::BoxCollider* box : strikes)
+    box->SetEnabled(true);
+  Step();
+  for (int limb = 0; limb < 4; ++limb) {
+    const std::string heard = "limb" + std::to_string(limb) + ".TriggerBegin:";
+    for (const char* other : {"Part0", "Part1", "Part2", "Zone0", "Zone1"}) {
+      EXPECT_EQ(Count(journal, heard + other), 1) << heard << other;
+    }
+  }
+  Steps(3);
+  EXPECT_EQ(Count(journal, "limb0.TriggerBegin:Part1"), 1) << "no second begin while it stays";
 }
 
 // Which pairs with a trigger report: at least one side must have a body (kinematic counts).

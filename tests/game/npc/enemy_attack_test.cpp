@@ -133,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
     test::RowName<AttackRow>);
 
 TEST_F(EnemyAttack, JumpAttackRunsOncePerWaitWithItsEventsAndEffects) {
+  game::UiManager::IsStart = true;
+  Player({0, 0, 12});
   EnemyFSM& enemy = Spawn("Monster", EnemyType::Monster, State::JUMPATTACK, {{{0, 0, 0}}}, {});
   Step();
   ASSERT_TRUE(enemy.IsFirstJump());
@@ -157,6 +159,37 @@ TEST_F(EnemyAttack, JumpAttackRunsOncePerWaitWithItsEventsAndEffects) {
   EXPECT_EQ(enemy.state, State::IDLE) << "1 s after the jump began";
   EXPECT_FALSE(enemy.IsFirstJump());
   EXPECT_TRUE(enemy.agent->Enabled()) << "OnJumpAttackEnd";
+}
+
+// A jump attack is made where the player sees it: not while the mission message is read, not
+// while the hero is far off; then once, towards the hero, who is still outside the awareness
+// sphere when the blast lands.
+TEST_F(EnemyAttack, JumpAttackWaitsForARunningLevelAndTheHeroInSight) {
+  engine::Object& hero = Player({30, 0, 0});
+  EnemyFSM& enemy = Spawn("Monster", EnemyType::Monster, State::JUMPATTACK, {{{0, 0, 0}}}, {});
+  const float sight = 10.0f + EnemyFSM::kJumpAttackSightBeyondAwareness;  // awareness 10
+  hero.GetTransform().SetPosition({sight - 0.5f, 0, 0});
+  RunSeconds(2.0);
+  EXPECT_FALSE(enemy.IsFirstJump()) << "the mission message is still up";
+  EXPECT_FLOAT_EQ(enemy.anim->GetFloat("BehaviorType"), 0.0f) << "it stands meanwhile";
+
+  game::UiManager::IsStart = true;
+  hero.GetTransform().SetPosition({sight + 0.5f, 0, 0});
+  RunSeconds(2.0);
+  EXPECT_FALSE(enemy.IsFirstJump()) << "the hero is out of sight";
+  EXPECT_EQ(enemy.state, State::JUMPATTACK);
+
+  hero.GetTransform().SetPosition({sight - 0.5f, 0, 0});
+  Step();
+  ASSERT_TRUE(enemy.IsFirstJump()) << "the hero comes within sight";
+  EXPECT_NEAR(glm::dot(enemy.GetTransform().Forward(), engine::Vec3(1, 0, 0)), 1.0f, 1e-3f)
+      << "it leaps towards the hero";
+  RunSeconds(1.1);
+  EXPECT_TRUE(Logged("Jump Attack... :) "));
+  EXPECT_EQ(enemy.state, State::IDLE) << "one jump, then it stands";
+  EXPECT_GT(enemy.GetTransform().Position().x, 1.0f) << "the leap carried it forward";
+  RunSeconds(2.0);
+  EXPECT_EQ(enemy.state, State::IDLE) << "and does not jump again";
 }
 
 TEST_F(EnemyAttack, BlastFlingsBodiesOnItsLayersAndRemovesThemLater) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "engine/physics/box_collider.h"
 #include "engine/render/render_types.h"
@@ -110,5 +111,40 @@ TEST_F(HeroFight, ASmashPressedWithinReachHurtsBeforeItPushes) {
             3.0f)
       << "before a push flings it away";
 }
+
+// The monster's first fist, pressed at any moment of an attacking ape's swing (every fourth frame
+// of its 0.6 s) with the monster a little aside of the ape: the ape's blows start the hero's hit
+// reaction on the layer the punch plays on, and the end of that reaction must not silence a punch
+// that has begun; the SMASH chain turns the monster squarely to the ape, as every strike does, so
+// its first fist, beside the monster's middle, does not pass the ape by.
+class FirstFist : public HeroFight, public testing::WithParamInterface<std::tuple<bool, int>> {};
+
+TEST_P(FirstFist, LandsWhereverTheApesSwingIs) {
+  const auto [smash, offset] = GetParam();
+  engine::Object& monster = StartRig("MonsterHero", 4);
+  game::ui::GameplayHud& hud = Hud(monster);
+  game::EnemyFSM& ape = Spawn("SimpleApe", EnemyType::SimpleApe, State::IDLE, {{{0, 0, 0}}}, {});
+  RunSeconds(1.0);
+  ASSERT_EQ(ape.state, State::ATTACK);
+  monster.GetTransform().SetPosition(monster.GetTransform().Position() + engine::Vec3(-0.3f, 0, 0));
+  for (int i = 0; i < offset; ++i)
+    Step();
+  if (smash) {
+    hud.OnPunchAttack(true);
+    Step();
+    hud.OnPunchAttack(false);
+  } else {
+    hud.OnPunch_Clicked(true);
+  }
+  RunSeconds(0.4);  // the first fist is on from 0.15 s to 0.32 s
+  EXPECT_LT(ape.fsmSettings.totalHealth, 100.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, FirstFist,
+                         testing::Combine(testing::Bool(), testing::Range(0, 30, 4)),
+                         [](const testing::TestParamInfo<std::tuple<bool, int>>& p) {
+                           return std::string(std::get<0>(p.param) ? "Smash" : "PunchButton") +
+                                  "At" + std::to_string(std::get<1>(p.param));
+                         });
 
 }  // namespace

@@ -33,15 +33,13 @@ struct ReachRow {
   const char* name;
   const char* templateName;
   EnemyType type;
-  std::set<std::string> swung;    // the parts the attack must bring onto the hero
-  const char* waiting = nullptr;  // why the row cannot pass yet, when it cannot
+  std::set<std::string> swung;  // the parts the attack must bring onto the hero
 };
 
 class MeleeReach : public test::NpcScene, public testing::WithParamInterface<ReachRow> {};
 
 TEST_P(MeleeReach, EveryLimbTheAttackSwingsTouchesTheHeroWhereTheEnemySettles) {
   const ReachRow& row = GetParam();
-  if (row.waiting != nullptr) GTEST_SKIP() << row.waiting;
   Hud();
   game::EnemyFSM& enemy = Spawn(row.templateName, row.type, State::IDLE, {{{0, 0, 0}}}, {});
   // The slimmest hero form (radius 0.35), close enough to be seen, standing still.
@@ -63,12 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReachRow{"SimpleApe", "SimpleApe", EnemyType::SimpleApe, {"Hand.R", "Hand.L"}},
         ReachRow{"BatApe", "BatApe", EnemyType::BatApe, {"Hand.R", "Foot.R", "Bat"}},
         ReachRow{"Monster", "Monster", EnemyType::Monster, {"Hand.R", "Hand.L"}},
-        ReachRow{"BatMonster",
-                 "BatMonster",
-                 EnemyType::BatMonster,
-                 {"Hand.R", "Foot.R", "Bat"},
-                 "the bat monster keeps its old reach until level 9 is balanced for a bat that "
-                 "lands (with it the autoplay loses that level)"},
+        ReachRow{"BatMonster", "BatMonster", EnemyType::BatMonster, {"Hand.R", "Foot.R", "Bat"}},
         // The robot kind has no attack of its own: it swings nothing.
         ReachRow{"Robot", "Robot", EnemyType::Robot, {}}),
     test::RowName<ReachRow>);

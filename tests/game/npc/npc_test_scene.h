@@ -96,6 +96,7 @@ class NpcScene : public WorldTest {
   }
   ~NpcScene() override {
     game::UiManager::IsPlayerAlive = false;
+    game::UiManager::IsStart = false;
     engine::Log::SetQuiet(false);
   }
 
