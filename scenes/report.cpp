@@ -6,6 +6,7 @@
 #include "engine/platform/settings_store.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "game/core/car_wreck.h"
 #include "game/core/enemy_type.h"
 #include "game/core/player_type.h"
 #include "game/core/rope_manager.h"
@@ -109,7 +110,8 @@ void Enemies(const engine::World& world, nlohmann::json& report) {
   }
 }
 
-// Traffic cars: their state, whether they still drive, whether their wheels spin.
+// Traffic cars: their state, whether they still drive, whether their wheels spin, whether they
+// are wrecked; and the names of all wrecked cars.
 void Traffic(const engine::World& world, nlohmann::json& report) {
   nlohmann::json cars = nlohmann::json::array();
   for (const game::CarFSM* car : world.FindComponents<game::CarFSM>(true)) {
@@ -119,10 +121,20 @@ void Traffic(const engine::World& world, nlohmann::json& report) {
         {{"name", car->GetObject().Name()},
          {"state", game::CarStateName(car->carSettings.currentState)},
          {"drivable", car->carSettings.IsDrivable},
+         {"wrecked", game::IsWrecked(car->GetObject())},
          {"wheels_spinning", spin != nullptr && spin->Enabled() && wheel->ActiveInHierarchy()},
          {"position", Vec(car->GetTransform().Position())}});
   }
   report["traffic"] = cars;
+  // Every wrecked car, parked ones included.
+  nlohmann::json wrecks = nlohmann::json::array();
+  for (const game::CarWreck* wreck : world.FindComponents<game::CarWreck>(true)) {
+    if (!wreck->Wrecked()) continue;
+    const engine::Object* car = wreck->GetObject().Parent();
+    const engine::Object& at = car != nullptr ? *car : wreck->GetObject();
+    wrecks.push_back({{"name", at.Name()}, {"position", Vec(at.GetTransform().Position())}});
+  }
+  report["wrecked_cars"] = wrecks;
 }
 
 // The main menu: the panel shown, the exit question, and where each level list has been swiped.

@@ -122,7 +122,16 @@ void BurstEffect::Sample(float age, std::vector<BurstSprite>& out) const {
         origin + direction * (v * t * drag) - Vec3(0.0f, 0.5f * gravity * t * t, 0.0f);
     sprite.size = size * std::max(0.05f, grow);
     const float alpha = style == BurstStyle::Sparks ? 1.0f : 1.0f - u;
-    sprite.color = Vec4(Vec3(color), color.a * alpha);
+    Vec3 tint(color);
+    if (style == BurstStyle::Sparks) {
+      sprite.shape = BurstSprite::Shape::Spark;
+      sprite.velocity = direction * v - Vec3(0.0f, gravity * t, 0.0f);
+    } else if (style == BurstStyle::Blast) {
+      // A fireball: white-hot for its first moments, its own colour, then soot as it cools.
+      tint = u < 0.2f ? Lerp(Vec3(1.0f, 0.97f, 0.85f), tint, u / 0.2f)
+                      : Lerp(tint, tint * 0.3f, (u - 0.2f) / 0.8f);
+    }
+    sprite.color = Vec4(tint, color.a * alpha);
     out.push_back(sprite);
   }
 }

@@ -16,9 +16,9 @@
 namespace engine {
 
 enum class BurstStyle : int {
-  Sparks = 0,     // fast small dots that fall and shrink
-  Dust = 1,       // slow puffs that drift out, rise a little and grow
-  Blast = 2,      // big puffs thrown out fast that grow and fade
+  Sparks = 0,  // fast hot streaks, white at the core, that fall and shrink
+  Dust = 1,    // slow puffs that drift out, rise a little and grow
+  Blast = 2,   // big puffs thrown out fast that grow, burn white to their colour to soot, and fade
   ShockWave = 3,  // one ring on the ground growing to speed * lifetime metres
   Crack = 4,      // dark lines on the ground, `count` of them, fading at the end
 };
@@ -26,13 +26,14 @@ enum class BurstStyle : int {
 // One drawn particle. Ground sprites lie flat on the object's horizontal plane; the rest face the
 // camera.
 struct BurstSprite {
-  enum class Shape : uint8_t { Dot, Ring, Crack };
+  enum class Shape : uint8_t { Dot, Ring, Crack, Spark };
   Vec3 position{0.0f};
   float size = 0.1f;  // metres across
   Vec4 color{1.0f};
   Shape shape = Shape::Dot;
   bool ground = false;
-  float angle = 0.0f;  // radians about the up axis, for ground sprites
+  float angle = 0.0f;   // radians about the up axis, for ground sprites
+  Vec3 velocity{0.0f};  // m/s, for sparks: drawn stretched along it
 };
 
 class BurstEffect : public Component {

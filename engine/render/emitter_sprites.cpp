@@ -14,14 +14,16 @@ void AppendEmitterSprites(const World& world, std::vector<BurstSprite>& out) {
     const Vec4 color = style != nullptr ? style->color : Vec4(1.0f);
     const float size = style != nullptr ? style->size : 0.1f;
     const bool fade = style == nullptr || style->fadeWithAge;
+    const float grow = style != nullptr ? style->grow : 0.0f;
     for (const Particle& particle : emitter->Particles()) {
+      const float k = particle.lifetime > 0.0f
+                          ? std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f)
+                          : 0.0f;
       BurstSprite sprite;
       sprite.position = particle.position;
-      sprite.size = size;
+      sprite.size = size * std::max(0.05f, 1.0f + grow * k);
       sprite.color = color;
-      if (fade && particle.lifetime > 0.0f) {
-        sprite.color.a *= std::clamp(1.0f - particle.age / particle.lifetime, 0.0f, 1.0f);
-      }
+      if (fade) sprite.color.a *= 1.0f - k;
       out.push_back(sprite);
     }
   }

@@ -303,7 +303,8 @@ void main() {
   vColor = aColor;
   vShape = aShape;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
-  if (aShape > 4.5) gl_Position.z = gl_Position.w;  // clouds, the sun: on the sky, behind all
+  // Clouds, the sun: on the sky, behind all.
+  if (aShape > 4.5 && aShape < 6.5) gl_Position.z = gl_Position.w;
 }
 )";
 
@@ -330,6 +331,12 @@ void main() {
     alpha *= 1.0 - smoothstep(width * 0.6, width, abs(c.y - wobble));  // crack line
   } else if (shape == 4) {
     alpha *= 1.0 - smoothstep(0.3, 1.0, r);  // blob shadow
+  } else if (shape == 7) {
+    // A spark: a streak with a white-hot core, its colour towards the rim.
+    alpha *= 1.0 - smoothstep(0.45, 1.0, r);
+    if (alpha < 0.01) discard;
+    fragColor = vec4(mix(vec3(1.0, 0.98, 0.9), vColor.rgb, smoothstep(0.1, 0.7, r)), alpha);
+    return;
   } else if (shape >= 5) {
     // A cloud puff lit from above, or the sun's disc with its glow: neither is fogged.
     alpha *= shape == 5 ? 1.0 - smoothstep(0.6, 1.0, r) : (1.0 - smoothstep(0.3, 0.36, r)) +

@@ -8,6 +8,7 @@ namespace engine {
 void ParticleStyle::Fields(FieldVisitor& fields) {
   UiColorField(fields, "color", "alpha", color);
   fields.Field("size", size);
+  fields.Field("grow", grow);
   fields.Field("fadeWithAge", fadeWithAge);
 }
 

@@ -27,6 +27,7 @@ constexpr float kSpriteSolid = 3.0f;
 constexpr float kSpriteBlob = 4.0f;
 constexpr float kSpriteCloud = 5.0f;
 constexpr float kSpriteSun = 6.0f;
+constexpr float kSpriteSpark = 7.0f;
 
 void* Offset(std::size_t bytes) {
   return reinterpret_cast<void*>(bytes);
@@ -369,6 +370,16 @@ void SceneRenderer::CollectSprites(World& world, RenderRegistry& registry, const
   AppendEmitterSprites(world, burstScratch_);
   for (const BurstSprite& s : burstScratch_) {
     const float half = s.size * 0.5f;
+    if (s.shape == BurstSprite::Shape::Spark) {
+      // A streak along its motion as seen on the screen, the longer the faster it flies.
+      Vec3 along = s.velocity - forward_ * glm::dot(s.velocity, forward_);
+      const float speed = Length(along);
+      along = speed > 1e-3f ? along / speed : up;
+      const Vec3 across = glm::cross(forward_, along);
+      const float stretch = 1.0f + std::min(speed * 0.15f, 2.5f);
+      PushQuad(s.position, along * (half * stretch), across * half, s.color, kSpriteSpark);
+      continue;
+    }
     if (!s.ground) {
       PushQuad(s.position, right * half, up * half, s.color, kSpriteDot);
       continue;

@@ -6,6 +6,7 @@
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "game/core/car_wreck.h"
 #include "game/core/sound_name_manager.h"
 #include "game/core/traffic_release.h"
 #include "game/heroes/hero_sound.h"
@@ -34,6 +35,7 @@ void AttackManager::Attack(const engine::Transform& _attackCenter, float _attack
     body->SetUseGravity(true);
     engine::Object& object = body->GetObject();
     TakeOutOfTraffic(object, BodyRelease::FreeConstraints);
+    WreckCar(object);
     PlaySound(SoundNameManager::CarCrash);
     const engine::Vec3 d = engine::Normalized(center - object.GetTransform().Position());
     ApplyAttackForce(*body, d, _explosionPower);

@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/platform/log.h"
+#include "game/core/car_wreck.h"
 #include "game/core/component_names.h"
 #include "game/core/hit_target.h"
 #include "game/core/object_refs.h"
@@ -62,6 +63,7 @@ void HandManager::OnTriggerBegin(engine::Collider& other) {
     // A driving car is moved by its agent alone and takes no push: the blow takes it out of
     // traffic first, as the solid hand's does.
     TakeOutOfTraffic(object, BodyRelease::FreeConstraints);
+    WreckCar(object);
     PushCar(object, 50.0f);
   }
 }
@@ -73,6 +75,7 @@ void HandManager::OnCollisionBegin(const engine::Collision& collision) {
     ShakeCamera();
     engine::Object& car = collision.object;
     TakeOutOfTraffic(car, BodyRelease::FreeConstraints);
+    WreckCar(car);
     PushCar(car, 60.0f);
   }
 }

@@ -11,6 +11,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/log.h"
+#include "game/core/car_wreck.h"
 #include "game/core/form_hud.h"
 #include "game/core/object_refs.h"
 #include "game/core/tag_manager.h"
@@ -158,6 +159,7 @@ void MonsterAttackManager::OnThrowing() {
   auto& flight = object->AddComponent<ThrowForceManager>();
   flight.SetupProperties(forceAmount, GetTransform(), kThrownMass);
   if (auto* box = object->GetComponent<engine::BoxCollider>()) box->SetTrigger(false);
+  WreckCar(*object);
   ShowButtons(false, false);
   DestroyTarget(*object);
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
+#include "game/core/car_wreck.h"
 #include "game/core/hit_target.h"
 #include "game/core/object_refs.h"
 #include "game/core/tag_manager.h"
@@ -57,6 +58,7 @@ void ExplosionManager::Attack(const engine::Transform& _attackCenter, float _att
         if (object.GetComponent<CarFSM>() == nullptr) continue;
         TakeOutOfTraffic(object, BodyRelease::FreeConstraints);
       }
+      WreckCar(object);
       if (body != nullptr) {
         const engine::Vec3 d = engine::Normalized(center - object.GetTransform().Position());
         ApplyAttackForce(*body, d, _explosionPower);

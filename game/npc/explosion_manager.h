@@ -7,7 +7,8 @@
 //   - its physics body, if any, becomes dynamic and subject to gravity;
 //   - tagged "Enemy": 50 damage through the object's EnemyFSM (no push);
 //   - tagged "Car": a traffic car (one with a navigation agent) is taken out of traffic for good,
-//     and a car with a body is pushed away from the centre and spun;
+//     a car with a body is pushed away from the centre and spun, and every car is wrecked
+//     (CarWreck);
 //   - anything else only starts falling.
 // Nothing is destroyed by the blast.
 //
