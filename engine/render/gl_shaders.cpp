@@ -332,10 +332,13 @@ void main() {
   } else if (shape == 4) {
     alpha *= 1.0 - smoothstep(0.3, 1.0, r);  // blob shadow
   } else if (shape == 7) {
-    // A spark: a streak with a white-hot core, its colour towards the rim.
+    // A spark: a streak, white-hot at the core when its colour is bright (a chip of stone stays
+    // its colour), its colour towards the rim.
     alpha *= 1.0 - smoothstep(0.45, 1.0, r);
     if (alpha < 0.01) discard;
-    fragColor = vec4(mix(vec3(1.0, 0.98, 0.9), vColor.rgb, smoothstep(0.1, 0.7, r)), alpha);
+    float heat = smoothstep(1.3, 2.2, vColor.r + vColor.g + vColor.b);
+    float core = heat * (1.0 - smoothstep(0.1, 0.7, r));
+    fragColor = vec4(mix(vColor.rgb, vec3(1.0, 0.98, 0.9), core), alpha);
     return;
   } else if (shape >= 5) {
     // A cloud puff lit from above, or the sun's disc with its glow: neither is fogged.
