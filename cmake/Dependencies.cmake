@@ -26,6 +26,9 @@ target_include_directories(formshift_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DI
 target_link_libraries(formshift_recast INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
 
 find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb)
+# The glTF reader, used header-only (engine/render/gltf_mesh.cpp compiles it), as the browser
+# build does.
+find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
 find_library(STB_LIBRARY stb)
 
 if(FORMSHIFT_TESTS)

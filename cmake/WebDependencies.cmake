@@ -1,11 +1,11 @@
 # The outside libraries of the browser build, under the same target names as the desktop's
 # (cmake/Dependencies.cmake), so the modules link the same way. SDL2, Bullet, Recast/Detour and
 # Dear ImGui come built from third_party/ into FORMSHIFT_WEB_LIBS (tools/web builds them once);
-# OpenAL and GL come with the toolchain; glm, nlohmann/json and stb are Debian's headers through
-# FORMSHIFT_WEB_HEADERS, a folder that holds only them. Web requests use the toolchain's fetch
+# OpenAL and GL come with the toolchain; glm, nlohmann/json, stb and the glTF reader are Debian's
+# headers through FORMSHIFT_WEB_HEADERS, a folder that holds only them. Web requests use the toolchain's fetch
 # API, GL needs no loader: those targets are empty.
 set(FORMSHIFT_WEB_LIBS "" CACHE PATH "Install prefix of the browser build's libraries")
-set(FORMSHIFT_WEB_HEADERS "" CACHE PATH "Folder with the glm, nlohmann and stb headers")
+set(FORMSHIFT_WEB_HEADERS "" CACHE PATH "Folder with the glm, nlohmann, stb and glTF headers")
 if(NOT EXISTS "${FORMSHIFT_WEB_LIBS}/lib/libSDL2.a" OR NOT EXISTS "${FORMSHIFT_WEB_HEADERS}/glm")
   message(FATAL_ERROR "the browser build is configured by tools/web (libraries and headers missing)")
 endif()
@@ -42,4 +42,5 @@ formshift_web_library(formshift_bullet INCLUDE "${web_include}/bullet"
 formshift_web_library(formshift_recast INCLUDE "${web_include}/recastnavigation"
   LIBS DetourCrowd Detour Recast)
 set(STB_INCLUDE_DIR "${FORMSHIFT_WEB_HEADERS}/stb")
+set(TINYGLTF_INCLUDE_DIR "${FORMSHIFT_WEB_HEADERS}")
 set(STB_LIBRARY "")

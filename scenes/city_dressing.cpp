@@ -58,8 +58,10 @@ struct Dresser {
     prop.GetTransform().SetLocalPosition(position);
     prop.GetTransform().SetLocalEulerAngles(Vec3(0.0f, yaw, 0.0f));
     for (const engine::FigureModelPart& part : look->parts) {
-      Shape(prop, "Part", part.kind, engine::ShapePattern::Plain, part.offset, part.size,
-            Vec4(part.color * part.shade, 1.0f), part.castShadows, part.euler);
+      engine::Object& o =
+          Shape(prop, "Part", part.kind, engine::ShapePattern::Plain, part.offset, part.size,
+                Vec4(part.color * part.shade, 1.0f), part.castShadows, part.euler);
+      o.GetComponent<engine::ShapeRenderer>()->mesh = part.mesh;
     }
   }
 };

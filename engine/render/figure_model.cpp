@@ -3,6 +3,10 @@
 #include "engine/core/json_field_reader.h"
 #include "engine/core/json_file.h"
 
+#include <filesystem>
+
+#include "engine/render/gltf_mesh.h"
+
 namespace engine {
 
 void FigureModelPart::Fields(FieldVisitor& fields) {
@@ -17,6 +21,8 @@ void FigureModelPart::Fields(FieldVisitor& fields) {
   fields.Field("offset", offset);
   fields.Field("euler", euler);
   fields.Field("castShadows", castShadows);
+  fields.Field("file", file);
+  fields.Field("scale", scale);
 }
 
 void FigurePalette::Fields(FieldVisitor& fields) {
@@ -34,6 +40,7 @@ void FigurePalette::Fields(FieldVisitor& fields) {
 
 void FigureModel::Fields(FieldVisitor& fields) {
   fields.Field("name", name);
+  fields.Field("file", file);
   fields.Field("parts", parts);
   fields.Field("palette", palette);
 }
@@ -94,11 +101,33 @@ std::vector<std::string> FigureModelLibrary::LoadFile(const std::string& path) {
     model.Fields(reader);
     reader.CheckUnknownKeys();
     std::vector<std::string> problems = reader.Errors();
+    if (!model.file.empty()) {
+      FigureModelPart whole;
+      whole.bone = "Root";
+      whole.slot = "";
+      whole.along = 0.0f;
+      whole.file = model.file;
+      model.parts.insert(model.parts.begin(), whole);
+    }
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const std::size_t first = model.file.empty() ? 0 : 1;  // the parts as written start here
     for (std::size_t p = 0; p < model.parts.size(); ++p) {
       FigureModelPart& part = model.parts[p];
-      const std::string partAt = at + "/parts/" + std::to_string(p);
-      if (!ShapeKindFromName(part.shape, part.kind))
+      const std::string partAt = p < first ? at : at + "/parts/" + std::to_string(p - first);
+      if (!part.file.empty()) {
+        Vec3 size(1.0f), center(0.0f);
+        std::string error;
+        part.mesh = MeshOf((folder / part.file).string(), size, center, error);
+        if (part.mesh < 0) {
+          problems.push_back(partAt + "/file: " + error);
+        } else {
+          part.kind = ShapeKind::Box;
+          part.size = size * part.scale;
+          part.offset += FromEuler(part.euler) * (center * part.scale);
+        }
+      } else if (!ShapeKindFromName(part.shape, part.kind)) {
         problems.push_back(partAt + "/shape: no shape kind \"" + part.shape + "\"");
+      }
       if (const BoneName* bone = Named(kBones, part.bone)) {
         part.boneKind = bone->bone;
         part.side = bone->side;
@@ -116,6 +145,26 @@ std::vector<std::string> FigureModelLibrary::LoadFile(const std::string& path) {
     if (problems.empty()) models_[model.name] = std::move(model);
   }
   return errors;
+}
+
+int FigureModelLibrary::MeshOf(const std::string& file, Vec3& size, Vec3& center,
+                               std::string& error) {
+  if (const auto it = files_.find(file); it != files_.end()) {
+    size = it->second.size;
+    center = it->second.center;
+    return it->second.mesh;
+  }
+  GltfMesh loaded;
+  if (!LoadGltfMesh(file, loaded, error)) return -1;
+  // Occlusion is baked into small models only: its cost grows with vertices times triangles.
+  constexpr std::size_t kBakedTriangles = 4000;
+  if (loaded.mesh.indices.size() / 3 <= kBakedTriangles) mesh_kit::BakeOcclusion(loaded.mesh);
+  const int mesh = static_cast<int>(meshes_.size());
+  meshes_.push_back(std::move(loaded.mesh));
+  files_[file] = {mesh, loaded.size, loaded.center};
+  size = loaded.size;
+  center = loaded.center;
+  return mesh;
 }
 
 const FigureModel* FigureModelLibrary::Find(std::string_view name) const {

@@ -9,6 +9,12 @@
 //
 // Sizes and offsets are metres for a figure 1.8 m tall of bulk 1 and scale with the style's height;
 // widths and depths (x, z) also with its bulk.
+//
+// A part may be a model from a glTF 2.0 file (gltf_mesh.h) instead of a shape of the kit: its
+// `file` (.gltf or .glb, relative to the folder of the models file) is drawn as the artist made
+// it, times `scale`, with its bounds' centre at the part's place; `shape` and `size` are then not
+// used. A whole model may name a `file` instead of parts: one such part on "Root", in the file's
+// own colours.
 #pragma once
 
 #include <string>
@@ -18,6 +24,7 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/math.h"
+#include "engine/render/mesh_kit.h"
 #include "engine/render/shape_renderer.h"
 
 namespace engine {
@@ -54,6 +61,8 @@ struct FigureModelPart {
   Vec3 offset{0.0f};  // then moved by this in the bone's frame
   Vec3 euler{0.0f};   // and turned by this (degrees)
   bool castShadows = true;
+  std::string file;  // a glTF model drawn instead of the shape (see above)
+  float scale = 1.0f;
 
   // Resolved on load: `kind` from `shape`; `boneKind` and `side` (0 left, 1 right, -1 none given)
   // from `bone`; `slotKind` from `slot`.
@@ -61,6 +70,8 @@ struct FigureModelPart {
   FigureBone boneKind = FigureBone::Chest;
   int side = -1;
   FigureSlot slotKind = FigureSlot::Body;
+  // For a `file` part: the library's mesh number, and `size` and `offset` set to place it.
+  int mesh = -1;
 
   void Fields(FieldVisitor& fields);
 };
@@ -78,6 +89,7 @@ struct FigurePalette {
 
 struct FigureModel {
   std::string name;
+  std::string file;  // a glTF model standing for the whole figure or prop (see above)
   std::vector<FigureModelPart> parts;
   FigurePalette palette;
 
@@ -86,16 +98,28 @@ struct FigureModel {
 
 class FigureModelLibrary {
  public:
-  // Reads {"models": [...]}; returns the problems, each naming the file and JSON path. A model
-  // with a bad part is left out.
+  // Reads {"models": [...]} and the glTF files its parts name; returns the problems, each naming
+  // the file and JSON path. A model with a bad part (or a file that does not load) is left out.
   std::vector<std::string> LoadFile(const std::string& path);
   const FigureModel* Find(std::string_view name) const;
+  // The glTF meshes loaded so far, unit shapes numbered as FigureModelPart::mesh says; a file named
+  // by several parts is loaded once. Only ever grows.
+  const std::vector<MeshData>& Meshes() const { return meshes_; }
   std::size_t Size() const { return models_.size(); }
   // A new number each call: crowd figures take one when they are enabled.
   int NextVariant() { return nextVariant_++; }
 
  private:
+  // The mesh number of a glTF file (loading it the first time), or -1 with `error` set.
+  int MeshOf(const std::string& file, Vec3& size, Vec3& center, std::string& error);
+
   std::unordered_map<std::string, FigureModel> models_;
+  std::vector<MeshData> meshes_;
+  struct LoadedFile {
+    int mesh;
+    Vec3 size, center;
+  };
+  std::unordered_map<std::string, LoadedFile> files_;
   int nextVariant_ = 0;
 };
 

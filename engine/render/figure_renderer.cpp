@@ -324,6 +324,7 @@ void FigureRenderer::AppendModelParts(const FigureModel& look, const Skeleton& k
       const Vec3 along(0.0f, up * part.along * length, 0.0f);
       FigurePart out;
       out.kind = part.kind;
+      out.mesh = part.mesh;
       out.castShadows = part.castShadows;
       out.world = glm::scale(frame * Move(along + offset) * glm::mat4_cast(FromEuler(euler)),
                              size * Vec3(1.0f, PrimitiveHeightScale(part.kind), 1.0f));

@@ -56,6 +56,7 @@ struct FigurePart {
   Mat4 world{1.0f};
   Vec3 color{1.0f};
   ShapeKind kind = ShapeKind::Box;
+  int mesh = -1;  // a glTF model of the library (FigureModelPart::mesh) drawn instead of kind
   bool castShadows = true;
 };
 

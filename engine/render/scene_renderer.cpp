@@ -14,6 +14,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/render_registry.h"
+#include "engine/render/render_system.h"
 #include "engine/render/scene_renderer_impl.h"
 
 namespace engine {
@@ -56,23 +57,6 @@ Vec3 ColumnScale(const Mat4& m) {
 
 void SetVec3(GLint location, const Vec3& v) {
   glUniform3f(location, v.x, v.y, v.z);
-}
-
-void InstanceAttributes(GLuint buffer, bool withColor) {
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  const auto stride = static_cast<GLsizei>(sizeof(float) * 24);
-  for (GLuint i = 0; i < 4; ++i) {
-    glEnableVertexAttribArray(2 + i);
-    glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, Offset(sizeof(float) * 4 * i));
-    glVertexAttribDivisor(2 + i, 1);
-  }
-  if (!withColor) return;
-  glEnableVertexAttribArray(6);
-  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, Offset(sizeof(float) * 16));
-  glVertexAttribDivisor(6, 1);
-  glEnableVertexAttribArray(7);
-  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, Offset(sizeof(float) * 20));
-  glVertexAttribDivisor(7, 1);
 }
 
 template <class T>
@@ -121,43 +105,10 @@ bool SceneRenderer::Init(bool gles, std::string& error) {
                at("uHorizonColor"), at("uFog")};
   }
 
-  for (int k = 0; k < kShapeKindCount; ++k) {
-    Mesh& mesh = meshes_[static_cast<std::size_t>(k)];
-    const MeshData data = MakePrimitiveMesh(static_cast<ShapeKind>(k));
-    glGenBuffers(1, &mesh.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &mesh.ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
-  }
-  for (std::size_t b = 0; b < batches_.size(); ++b) {
-    Batch& batch = batches_[b];
-    batch.kind = static_cast<int>(b) / kPatternCount;
-    batch.pattern = static_cast<int>(b) % kPatternCount;
-    const Mesh& mesh = meshes_[static_cast<std::size_t>(batch.kind)];
-    glGenBuffers(1, &batch.mainInstances);
-    glGenBuffers(1, &batch.shadowInstances);
-    for (int pass = 0; pass < 2; ++pass) {
-      GLuint& vao = pass == 0 ? batch.mainVao : batch.shadowVao;
-      glGenVertexArrays(1, &vao);
-      glBindVertexArray(vao);
-      glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-      const auto vertexStride = static_cast<GLsizei>(sizeof(float) * MeshData::kFloatsPerVertex);
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vertexStride, Offset(0));
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vertexStride, Offset(sizeof(float) * 3));
-      glEnableVertexAttribArray(8);
-      glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, vertexStride, Offset(sizeof(float) * 6));
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
-      InstanceAttributes(pass == 0 ? batch.mainInstances : batch.shadowInstances, pass == 0);
-    }
-  }
+  meshes_.clear();
+  batches_.clear();
+  for (int k = 0; k < kShapeKindCount; ++k)
+    AddMesh(MakePrimitiveMesh(static_cast<ShapeKind>(k)));
   glBindVertexArray(0);
 
   // The sky dome: rings of unit directions, dense near the horizon where the colour changes most.
@@ -253,13 +204,15 @@ void SceneRenderer::Shutdown() {
   shadowSize_ = 0;
 }
 
-void SceneRenderer::AddInstance(ShapeKind kind, ShapePattern pattern, const Mat4& model,
+void SceneRenderer::AddInstance(int mesh, ShapePattern pattern, const Mat4& model,
                                 const Vec3& scale, const Vec4& color, bool castShadows,
                                 bool shadows) {
+  if (mesh < 0 || mesh >= static_cast<int>(meshes_.size())) return;
   const int p = std::clamp(static_cast<int>(pattern), 0, kPatternCount - 1);
-  Batch& batch = batches_[static_cast<std::size_t>(static_cast<int>(kind) * kPatternCount + p)];
+  Batch& batch = batches_[static_cast<std::size_t>(mesh * kPatternCount + p)];
   const Vec3 centre(model[3]);
-  const float radius = 0.5f * Length(scale) * (kind == ShapeKind::Capsule ? 2.0f : 1.0f);
+  const float radius =
+      0.5f * Length(scale) * (mesh == static_cast<int>(ShapeKind::Capsule) ? 2.0f : 1.0f);
   const float distanceSquared = SqrLength(centre - eye_);
   // Wholly in full fog (fog goes by depth along the view): the horizon colour anyway. Small
   // details (a bench, a lamp's head, a figure's eye) go from detailDistance_ on: a few pixels
@@ -288,20 +241,26 @@ void SceneRenderer::AddInstance(ShapeKind kind, ShapePattern pattern, const Mat4
 void SceneRenderer::Collect(World& world, RenderRegistry& registry, const Mat4& viewProjection,
                             const Mat4& lightViewProjection, bool shadows,
                             const RenderSettings& settings) {
-  (void)world;
   frustum_ = FrustumPlanes(viewProjection);
   lightFrustum_ = FrustumPlanes(lightViewProjection);
   for (Batch& batch : batches_) {
     batch.visible.clear();
     batch.casters.clear();
   }
+  if (const RenderSystem* render = world.GetSystem<RenderSystem>())
+    AddModelMeshes(render->Models());
   registry.shapes.ForEach([&](ShapeRenderer& shape) {
     const int k = static_cast<int>(shape.kind);
     if (k < 0 || k >= kShapeKindCount) return;  // out-of-range data draws nothing
+    if (shape.mesh >= 0) {
+      AddInstance(kShapeKindCount + shape.mesh, shape.pattern, shape.WorldMatrix(),
+                  shape.WorldSize(), shape.color, shape.castShadows, shadows);
+      return;
+    }
     const Mat4 model =
         glm::scale(shape.WorldMatrix(), Vec3(1.0f, PrimitiveHeightScale(shape.kind), 1.0f));
     const Vec3 scale = shape.WorldSize() * Vec3(1.0f, PrimitiveHeightScale(shape.kind), 1.0f);
-    AddInstance(shape.kind, shape.pattern, model, scale, shape.color, shape.castShadows, shadows);
+    AddInstance(k, shape.pattern, model, scale, shape.color, shape.castShadows, shadows);
   });
   std::vector<FigurePart> parts;
   registry.figures.ForEach([&](FigureRenderer& figure) {
@@ -313,7 +272,8 @@ void SceneRenderer::Collect(World& world, RenderRegistry& registry, const Mat4& 
     if (!seen && !shades) return;
     figure.AppendParts(figure.CurrentPose(), parts);
     for (const FigurePart& part : parts) {
-      AddInstance(part.kind, ShapePattern::Plain, part.world, ColumnScale(part.world),
+      const int mesh = part.mesh >= 0 ? kShapeKindCount + part.mesh : static_cast<int>(part.kind);
+      AddInstance(mesh, ShapePattern::Plain, part.world, ColumnScale(part.world),
                   Vec4(part.color, 1.0f), figure.castShadows && part.castShadows, shadows);
     }
   });

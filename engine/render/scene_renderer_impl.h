@@ -17,6 +17,8 @@
 namespace engine {
 
 class Camera;
+class FigureModelLibrary;
+struct MeshData;
 class World;
 struct RenderRegistry;
 
@@ -95,8 +97,13 @@ class SceneRenderer {
   GLuint ScaledTarget(int width, int height);
   void Collect(World& world, RenderRegistry& registry, const Mat4& viewProjection,
                const Mat4& lightViewProjection, bool shadows, const RenderSettings& settings);
-  void AddInstance(ShapeKind kind, ShapePattern pattern, const Mat4& model, const Vec3& scale,
+  // `mesh` is a shape kind's number, or kShapeKindCount + a model mesh's (figure_model.h).
+  void AddInstance(int mesh, ShapePattern pattern, const Mat4& model, const Vec3& scale,
                    const Vec4& color, bool castShadows, bool shadows);
+  // Uploads a unit mesh with its batches, as the next mesh number (scene_meshes.cpp).
+  void AddMesh(const MeshData& data);
+  // Uploads the library's models loaded since the last call.
+  void AddModelMeshes(const FigureModelLibrary& models);
   void CollectSprites(World& world, RenderRegistry& registry, const Mat4& view,
                       const RenderSettings& settings);
   void AppendClouds(const Vec3& eye, const Vec3& right, const Vec3& up,
@@ -111,8 +118,9 @@ class SceneRenderer {
 
   bool gles_ = false;
   static constexpr int kPatternCount = 4;
-  std::array<Mesh, kShapeKindCount> meshes_{};
-  std::array<Batch, kShapeKindCount * kPatternCount> batches_{};  // kind-major
+  // The shape kinds, then the library's models: kind-major, kPatternCount batches each.
+  std::vector<Mesh> meshes_;
+  std::vector<Batch> batches_;
   // One program per pattern, without and with the shadow map: index shadowMap * kPatternCount +
   // pattern, so no pixel pays for a lookup it does not use.
   std::array<GLuint, 2 * kPatternCount> litPrograms_{};

@@ -59,6 +59,9 @@ class ShapeRenderer : public Component {
   Vec3 size{1.0f, 1.0f, 1.0f};
   Vec3 center{0.0f, 0.0f, 0.0f};
   bool castShadows = true;
+  // Set by code, not data: a glTF model of the render system's library (FigureModelPart::mesh),
+  // drawn instead of `kind` as a unit shape of `size`, like the others.
+  int mesh = -1;
 
   // The primitive's world matrix: it maps the unit primitive (centred, extents -0.5..0.5) to the
   // world. Any phase.
