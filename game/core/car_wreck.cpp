@@ -1,6 +1,7 @@
 #include "game/core/car_wreck.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/object.h"
@@ -14,8 +15,8 @@ namespace game {
 namespace {
 
 // A repeatable number in [-1, 1] for a seed and a channel.
-float Signed(std::size_t seed, std::size_t channel) {
-  std::size_t h = seed ^ (channel + 1u) * 0x9E3779B97F4A7C15ull;
+float Signed(uint64_t seed, uint64_t channel) {
+  uint64_t h = seed ^ (channel + 1u) * 0x9E3779B97F4A7C15ull;
   h ^= h >> 29;
   h *= 0xBF58476D1CE4E5B9ull;
   h ^= h >> 32;
@@ -45,7 +46,7 @@ void CarWreck::Wreck() {
     shape->color =
         engine::Vec4(engine::Lerp(engine::Vec3(shape->color), charColor, amount), shape->color.a);
   }
-  std::size_t seed = std::hash<std::string>{}(car->Name());
+  uint64_t seed = std::hash<std::string>{}(car->Name());
   for (engine::ShapeRenderer* shape :
        GetObject().GetComponentsInChildren<engine::ShapeRenderer>(true)) {
     // The body's own object keeps its place; its parts are knocked about on it.
