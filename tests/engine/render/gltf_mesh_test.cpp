@@ -1,7 +1,8 @@
 // glTF models in place of the kit's shapes: the project's marker post (a plinth in vertex colours
 // under a pyramid in its material's colour, placed by a node, without normals) loads from its text
 // and its binary form alike into a well-formed unit mesh with its size and centre in metres; a
-// broken file is refused naming the file; a model or part naming a file gets the mesh, loaded once.
+// broken file is refused naming the file; a model or part naming a file gets the mesh, loaded once,
+// and a figure drawn from it carries the mesh on its bone.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/world.h"
 #include "engine/platform/log.h"
 #include "engine/render/figure_model.h"
+#include "engine/render/figure_renderer.h"
 #include "engine/render/gltf_mesh.h"
+#include "engine/render/render_system.h"
 
 namespace {
 
@@ -128,7 +132,8 @@ TEST_F(GltfTest, AModelOrPartNamingAFileGetsItsMeshLoadedOnce) {
       {"bone": "Chest", "shape": "RoundedBox", "size": [0.4, 0.6, 0.25]}]},
     {"name": "Lost", "file": "nowhere.gltf"}]})");
   engine::Log::SetQuiet(true);
-  engine::FigureModelLibrary library;
+  engine::World world;
+  engine::FigureModelLibrary& library = world.AddSystem<engine::RenderSystem>(world).Models();
   const std::vector<std::string> errors = library.LoadFile(models);
   engine::Log::SetQuiet(false);
   ASSERT_EQ(errors.size(), 1u);
@@ -149,6 +154,23 @@ TEST_F(GltfTest, AModelOrPartNamingAFileGetsItsMeshLoadedOnce) {
   EXPECT_EQ(guard->parts[0].mesh, 0);
   EXPECT_NEAR(guard->parts[0].size.x, 0.3f, 1e-4f) << "times its scale";
   EXPECT_EQ(guard->parts[1].mesh, -1);
+
+  // A figure drawn from them carries the mesh in its parts, sized and placed as the file says.
+  auto& figure = world.CreateObject("Marker").AddComponent<engine::FigureRenderer>();
+  figure.model = "Marker";
+  std::vector<engine::FigurePart> parts;
+  figure.AppendParts(figure.CurrentPose(), parts);
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts[0].mesh, 0);
+  EXPECT_NEAR(glm::length(Vec3(parts[0].world[1])), 0.9f, 1e-3f);
+  EXPECT_NEAR(parts[0].world[3].y, 0.45f, 1e-3f);
+  figure.model = "Guard";
+  parts.clear();
+  figure.AppendParts(figure.CurrentPose(), parts);
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0].mesh, 0);
+  EXPECT_GT(parts[0].world[3].y, 1.5f) << "on the head";
+  EXPECT_EQ(parts[1].mesh, -1);
 }
 
 }  // namespace
