@@ -5,6 +5,7 @@
 const fs = require('fs');
 const path = require('path');
 const b = require('./browser.js');
+const { playLevelByTouch } = require('./touch_player.js');
 
 const site = process.argv[2] || 'build/web';
 const only = process.argv.indexOf('--only') > 0 ? process.argv[process.argv.indexOf('--only') + 1] : null;
@@ -100,6 +101,32 @@ test('touches press the menu buttons, start level 1, and drive the on-screen sti
   await b.tap(page, 'OnPauseAndResume');
   await b.waitFor(page, 'the pause panel', () => window.formshift.report().panels.pause, null, 10000);
   await page.close();
+});
+
+test('a phone player taps through the menu and wins level 1 with touches alone', async ({ browser, base }) => {
+  // A fresh player: a storage of its own, so nothing is unlocked or answered yet.
+  const context = await browser.createBrowserContext();
+  const page = await b.phonePage(context, { scale: 1 });
+  await page.goto(base + 'index.html');
+  await b.waitForScene(page, 'MainMenu');
+  await b.tap(page, 'OnPlayClick');
+  await b.tap(page, 'OnMission1_Clicked');
+  await b.tap(page, 'LoadLevelM1:1');
+  await b.waitForScene(page, 'Gameplay');
+  await b.closeAdsUntil(page, 'the mission message', (r) => r.panels && r.panels.message);
+  await b.tap(page, 'OnUnderstandClick');
+  await b.waitFor(page, 'play', () => {
+    const r = window.formshift.report();
+    return !r.panels.message && r.time_scale > 0.5;
+  }, null, 10000);
+  const levelTime = (await b.report(page)).flags.timeLeft;
+  const played = await playLevelByTouch(page, { timeoutMs: 240000 });
+  const r = played.report;
+  check(r.mission.kills === r.mission.total_kill && !r.panels.failed,
+    `not won: ${JSON.stringify(r.mission)}`);
+  console.log(`      won by touch in ${played.seconds.toFixed(1)} s of real time, ` +
+    `${r.flags.timeLeft.toFixed(1)} of ${levelTime.toFixed(0)} s left, ${played.punches} punch taps`);
+  await context.close();
 });
 
 test('a hidden tab pauses the level', async ({ browser, base }) => {
