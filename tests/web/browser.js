@@ -121,13 +121,18 @@ async function tap(page, name) {
   return r;
 }
 
-// Taps the house ad's close button whenever one shows, until the report satisfies `done`.
-async function closeAdsUntil(page, what, done, timeoutMs = 60000) {
+// Taps the house ad's close button whenever one shows, until the report satisfies `done` (which
+// may be async); with no ad up, `act` (when given) does the player's next step.
+async function closeAdsUntil(page, what, done, timeoutMs = 60000, act = null) {
   const end = Date.now() + timeoutMs;
   while (Date.now() < end) {
-    if (done(await report(page))) return;
+    if (await done(await report(page))) return;
     const close = await page.evaluate(() => window.formshift.uiRect('HouseAdClose'));
-    if (close) await page.touchscreen.tap(close.x + close.width / 2, close.y + close.height / 2);
+    if (close) {
+      await page.touchscreen.tap(close.x + close.width / 2, close.y + close.height / 2);
+    } else if (act) {
+      await act();
+    }
     await new Promise((resolve) => setTimeout(resolve, 500));
   }
   throw new Error(`timed out waiting for ${what}; last log lines:\n  ${page.logs.slice(-8).join('\n  ')}`);

@@ -25,7 +25,7 @@ async function screenshot(page, name) {
 const tests = [];
 const test = (name, body) => tests.push({ name, body });
 
-test('the page loads and shows the main menu at a capped pixel ratio; links open in a new tab', async ({ browser, base }) => {
+test('the page loads and shows the main menu at a capped pixel ratio; links open in a new tab; leaving shows an end screen', async ({ browser, base }) => {
   const page = await b.phonePage(browser, { scale: 3 });
   await page.goto(base + 'index.html');
   await b.waitForScene(page, 'MainMenu');
@@ -59,6 +59,24 @@ test('the page loads and shows the main menu at a capped pixel ratio; links open
   // Turned on its side the canvas follows.
   await page.setViewport({ width: 640, height: 360, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
   await page.waitForFunction(() => document.getElementById('canvas').width === 640, { timeout: 10000 });
+
+  // Leaving through the menu's exit question: the last frame gives way to a plain end screen,
+  // and the sound stops for good (a later touch does not bring it back).
+  // (The exit question is an ad placement: a house ad may cover it first.)
+  await b.tap(page, 'OnBackClick');
+  await b.closeAdsUntil(page, 'the run to end',
+    () => page.evaluate(() => window.formshift.exitCode() !== null), 20000,
+    () => b.tap(page, 'OnExitYes'));
+  await page.touchscreen.tap(320, 300);
+  const ended = await page.evaluate(async () => {
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const shown = (id) => getComputedStyle(document.getElementById(id)).display !== 'none';
+    return { code: window.formshift.exitCode(), canvas: shown('canvas'), end: shown('ended'),
+      text: document.getElementById('ended').innerText, sound: window.formshift.audioState() };
+  });
+  check(ended.code === 0 && !ended.canvas && ended.end && /closed/.test(ended.text) &&
+    ended.sound === 'closed', `the end of the run: ${JSON.stringify(ended)}`);
+  await screenshot(page, 'ended.png');
   await page.close();
 });
 
