@@ -89,6 +89,29 @@ async function phonePage(browser, { width = 360, height = 640, scale = 3 } = {})
   return page;
 }
 
+// Gives the page's next run stored settings of its own, as the desktop tests write a settings
+// file into the folder they name with --settings-dir: before the game starts, the file is put
+// into a folder of the page's in-memory file system, and the address names that folder. Returns
+// the address's query for it.
+async function seedSettings(page, settings) {
+  await page.evaluateOnNewDocument((text) => {
+    // The page assigns window.Module before the game's code runs; the seed joins its preRun.
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (value) => {
+        module = value;
+        module.preRun = [() => {
+          FS.mkdirTree('/test-settings');
+          FS.writeFile('/test-settings/settings.json', text);
+        }];
+      },
+    });
+  }, JSON.stringify(settings));
+  return 'settings-dir=/test-settings';
+}
+
 const report = (page) => page.evaluate(() => window.formshift && window.formshift.report());
 
 async function waitFor(page, what, predicate, arg, timeoutMs) {
@@ -205,5 +228,5 @@ function pictureStats(png) {
   return { colours: colours.size, brightnessSpread: Math.sqrt(Math.max(0, sumSquares / n - mean * mean)) };
 }
 
-module.exports = { startServer, launch, close, browserCpuSeconds, phonePage, report, waitFor, waitForScene, uiRect, tap,
+module.exports = { startServer, launch, close, browserCpuSeconds, phonePage, seedSettings, report, waitFor, waitForScene, uiRect, tap,
   closeAdsUntil, pictureStats };

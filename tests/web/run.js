@@ -6,6 +6,7 @@ const fs = require('fs');
 const path = require('path');
 const b = require('./browser.js');
 const { playLevelByTouch } = require('./touch_player.js');
+const { startLookupServers, CAP } = require('./lookup_servers.js');
 
 const site = process.argv[2] || 'build/web';
 const only = process.argv.indexOf('--only') > 0 ? process.argv[process.argv.indexOf('--only') + 1] : null;
@@ -145,6 +146,56 @@ test('a phone player taps through the menu and wins level 1 with touches alone',
   console.log(`      won by touch in ${played.seconds.toFixed(1)} s of real time, ` +
     `${r.flags.timeLeft.toFixed(1)} of ${levelTime.toFixed(0)} s left, ${played.punches} punch taps`);
   await context.close();
+});
+
+test('the country lookup goes through the browser with the size cap and timeouts, and refuses other URLs', async ({ browser, base }) => {
+  const lookup = await startLookupServers();
+  const s = lookup.servers;
+  // Each row: the lookup server (by its behaviour) or the host setting, and what comes of it.
+  const rows = [
+    { server: 'country', country: 'DE' },
+    { server: 'at-cap', country: 'DE' },
+    { server: 'over-cap', warning: `failed: answer larger than ${CAP} bytes` },
+    { server: 'over-cap-unsized', warning: `failed: answer larger than ${CAP} bytes` },
+    { server: 'missing', warning: 'failed: HTTP status 404' },
+    // The browser refuses an answer the server did not share with the page, and a redirect away
+    // from the web.
+    { server: 'no-cors', warning: 'failed: no answer' },
+    { server: 'to-file', warning: 'failed: no answer' },
+    { server: 'silent', warning: 'failed: no answer within the connect timeout' },
+    // Not a web host: nothing is sent anywhere.
+    { server: 'country', host: s.country.host.replace('http:', 'ftp:'), requests: 0,
+      warning: 'is no http or https host' },
+    { host: 'file:///etc/hostname', warning: 'is no http or https host' },
+  ];
+  try {
+    for (const row of rows) {
+      const server = row.server ? s[row.server] : null;
+      const host = row.host || server.host;
+      const seen = server ? server.paths.length : 0;
+      const page = await b.phonePage(browser, { scale: 1 });
+      await page.goto(base + 'index.html?' + await b.seedSettings(page, { IPLookupHost: host }));
+      await b.waitFor(page, `the lookup at ${host}`, () => {
+        const r = window.formshift && window.formshift.report();
+        return r && r.ads && (r.ads.country !== null ||
+          r.events.warnings.some((w) => /web request|lookup host/.test(w)));
+      }, null, 30000);
+      const r = await b.report(page);
+      const warnings = r.events.warnings.filter((w) => /web request|lookup host/.test(w));
+      const what = `${host} (${row.server}): country ${r.ads.country}, warnings ${JSON.stringify(warnings)}`;
+      check(r.ads.country === (row.country || null), what);
+      check(row.warning ? warnings.length === 1 && warnings[0].includes(row.warning) : warnings.length === 0, what);
+      if (row.country) check(r.ads.dialogs.length > 0, `no consent question after ${what}`);
+      if (server) {
+        const paths = server.paths.slice(seen);
+        const expected = row.requests === 0 ? [] : ['/json/'];
+        check(JSON.stringify(paths) === JSON.stringify(expected), `${host} was asked ${JSON.stringify(paths)}`);
+      }
+      await page.close();
+    }
+  } finally {
+    lookup.close();
+  }
 });
 
 test('a hidden tab pauses the level', async ({ browser, base }) => {
