@@ -140,11 +140,12 @@ test('a phone player taps through the menu and wins level 1 with touches alone',
   }, null, 10000);
   const levelTime = (await b.report(page)).flags.timeLeft;
   const played = await playLevelByTouch(page, { timeoutMs: 240000 });
+  await screenshot(page, 'level-1-won-by-touch.png');
   const r = played.report;
   check(r.mission.kills === r.mission.total_kill && !r.panels.failed,
     `not won: ${JSON.stringify(r.mission)}`);
   console.log(`      won by touch in ${played.seconds.toFixed(1)} s of real time, ` +
-    `${r.flags.timeLeft.toFixed(1)} of ${levelTime.toFixed(0)} s left, ${played.punches} punch taps`);
+    `${r.flags.timeLeft.toFixed(1)} of ${levelTime.toFixed(0)} s left, health ${r.player.health}, ${played.punches} punch taps`);
   await context.close();
 });
 

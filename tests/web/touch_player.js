@@ -1,14 +1,18 @@
 // Plays a level with touches alone, as a person holding a phone does: one thumb holds the on-screen
 // stick and drags it toward the nearest ape, the other taps the punch button once the ape is in
-// reach. What the person reads off the screen (where the hero and the apes are) comes from the
-// run report; which way the stick moves the hero on the screen is learnt from watching the hero
-// move, since the follow camera turns as the fights start.
+// reach. What the person reads off the screen (where the hero and the apes are, which way the
+// hero faces) comes from the run report; which way the stick sends the hero is learnt from
+// watching where the hero turns under it, since the follow camera turns as the fights start.
 'use strict';
 const b = require('./browser.js');
 
 // Reach and pace, in metres and seconds of real time.
 const STRIKE_RANGE = 2.0;   // punch from here: the aim help turns the hero onto an ape within 2.8 m
 const CLOSE_IN = 1.2;       // keep walking in to this distance
+// How far the stick is pushed: all the way to run there; in reach, half way, so the hero steps in
+// and turns to face the ape rather than running past it; closer still, a touch to keep facing it.
+const PUSH_IN_REACH = 0.4;
+const PUSH_CLOSE = 0.15;
 const STRIKE_EVERY = 0.45;  // a punch tap this often while an ape is in reach
 const LOOK_EVERY = 0.1;     // how often the player looks at the screen
 // Blocked: moved less than BLOCKED_METRES in BLOCKED_AFTER seconds of pushing; step aside for
@@ -16,10 +20,8 @@ const LOOK_EVERY = 0.1;     // how often the player looks at the screen
 const BLOCKED_METRES = 0.3;
 const BLOCKED_AFTER = 0.8;
 const ASIDE_FOR = 0.7;
-// A move of at least this much (m) between two looks, with the stick held still, tells the view.
-const LEARN_METRES = 0.25;
-const LEARN_SHARE = 0.5;      // how far one such move shifts what the player believes
-const STEADY = 0.2;           // radians: a stick held this still between looks counts as steady
+const LEARN_SHARE = 0.5;      // how far one such look shifts what the player believes
+const STEADY = 0.35;          // radians: a stick held this still between looks counts as steady
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const seconds = () => Date.now() / 1000;
@@ -61,7 +63,7 @@ async function playLevelByTouch(page, { timeoutMs }) {
   const punch = await b.uiRect(page, 'OnPunch_Clicked');
   const start = seconds();
   let view = null;  // the camera's heading as learnt: a push up the screen walks the hero along it
-  let last = null;  // the previous look: where the hero was and how the stick was held
+  let last = null;  // the previous look: how the stick was held, and whether it was held still
   let nextStrike = 0;
   let headway = { at: start, from: null };
   let aside = { until: 0, sign: 1 };
@@ -77,13 +79,12 @@ async function playLevelByTouch(page, { timeoutMs }) {
       const now = seconds();
       const hero = r.player.position;
       if (view === null) view = (r.player.euler[1] * Math.PI) / 180;  // behind the hero at first
-      // Learn the view from how the hero moved under the stick since the last look.
-      // Only a steady push teaches: the hero takes a moment to turn onto a new direction.
-      if (last && last.angle !== null && last.steady) {
-        const dx = hero[0] - last.hero[0], dz = hero[2] - last.hero[2];
-        if (Math.hypot(dx, dz) > LEARN_METRES) {
-          view = wrap(view + LEARN_SHARE * wrap(heading(dx, dz) - last.angle - view));
-        }
+      // Learn the view from where the hero turned under the stick: a hero walking (or turning on
+      // the spot) faces where the stick sends it. Only a push held steady since the look before
+      // teaches: the hero takes a moment to turn onto a new direction.
+      if (last && last.steady && r.player.alive) {
+        const facing = (r.player.euler[1] * Math.PI) / 180;
+        view = wrap(view + LEARN_SHARE * wrap(facing - last.angle - view));
       }
       const apes = r.enemies.filter((e) => e.alive);
       let target = null, distance = Infinity;
@@ -112,7 +113,7 @@ async function playLevelByTouch(page, { timeoutMs }) {
           headway = { at: now, from: hero };
         }
         angle = wrap(toward - view);
-        await thumb.push(angle, distance > CLOSE_IN ? 1 : 0.15);
+        await thumb.push(angle, distance > STRIKE_RANGE ? 1 : distance > CLOSE_IN ? PUSH_IN_REACH : PUSH_CLOSE);
         if (distance <= STRIKE_RANGE && now >= nextStrike) {
           // The other thumb taps punch while the stick is held.
           nextStrike = now + STRIKE_EVERY;
@@ -120,9 +121,8 @@ async function playLevelByTouch(page, { timeoutMs }) {
           ++punches;
         }
       }
-      const held = distance > CLOSE_IN ? angle : null;
-      last = { hero, angle: held, steady: held !== null && last && last.angle !== null &&
-        Math.abs(wrap(held - last.angle)) < STEADY };
+      last = { angle, steady: angle !== null && last !== null && last.angle !== null &&
+        Math.abs(wrap(angle - last.angle)) < STEADY };
       await sleep(LOOK_EVERY * 1000);
     }
   } finally {
