@@ -140,6 +140,9 @@ test('a phone player taps through the menu and wins level 1 with touches alone',
   }, null, 10000);
   const levelTime = (await b.report(page)).flags.timeLeft;
   const played = await playLevelByTouch(page, { timeoutMs: 240000 });
+  // The win brings an interstitial: closed with a tap, it leaves the completion panel.
+  await b.closeAdsUntil(page, 'the completion panel',
+    () => page.evaluate(() => !window.formshift.uiRect('HouseAdClose') && window.formshift.report().panels.complete));
   await screenshot(page, 'level-1-won-by-touch.png');
   const r = played.report;
   check(r.mission.kills === r.mission.total_kill && !r.panels.failed,
