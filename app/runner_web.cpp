@@ -13,6 +13,8 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 
+extern "C" void formshift_page_ended(int code);
+
 namespace app {
 namespace {
 
@@ -26,6 +28,12 @@ long long gSteps = 0;
 // A headless run (?headless) plays all its frames inside main(); how long that took.
 double gHeadlessMs = 0.0;
 
+// Tells the page the run is over, with its exit code: the page then puts a plain end screen in
+// place of the canvas and stops the sound (web/library.js, web/pre.js, web/index.html).
+void ShowEnd(int code) {
+  formshift_page_ended(code);
+}
+
 void Frame() {
   const double start = emscripten_get_now();
   const bool more = gSession->Step();
@@ -38,6 +46,7 @@ void Frame() {
   emscripten_cancel_main_loop();
   const int code = gSession->FinishWindowed();
   std::cout << "formshift: the run ended (exit code " << code << ")" << std::endl;
+  ShowEnd(code);
 }
 
 }  // namespace
@@ -45,14 +54,21 @@ void Frame() {
 int Main(int argc, char** argv) {
   int code = 0;
   gSession = Launch(argc, argv, code);
-  if (!gSession) return code;
+  if (!gSession) {
+    ShowEnd(code);
+    return code;
+  }
   if (gSession->GetOptions().headless) {
     const double start = emscripten_get_now();
     const int result = gSession->Run();
     gHeadlessMs = emscripten_get_now() - start;
+    ShowEnd(result);
     return result;
   }
-  if (const int opened = gSession->OpenWindow(); opened != 0) return opened;
+  if (const int opened = gSession->OpenWindow(); opened != 0) {
+    ShowEnd(opened);
+    return opened;
+  }
   emscripten_set_main_loop(&Frame, 0, 0);
   return 0;
 }

@@ -34,7 +34,9 @@ formshift_web_library(nlohmann_json::nlohmann_json INCLUDE "${FORMSHIFT_WEB_HEAD
 formshift_web_library(glm::glm INCLUDE "${FORMSHIFT_WEB_HEADERS}")
 formshift_web_library(SDL2::SDL2 INCLUDE "${web_include}/SDL2" LIBS SDL2)
 formshift_web_library(OpenAL::OpenAL LINK -lopenal)
-formshift_web_library(CURL::libcurl LINK -sFETCH=1)
+# The fetch API without its IndexedDB cache: an answer always comes from the network, and no
+# database of the toolchain's own is made in the player's browser storage.
+formshift_web_library(CURL::libcurl LINK -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0)
 formshift_web_library(PkgConfig::EPOXY)
 formshift_web_library(PkgConfig::IMGUI INCLUDE "${web_include}/imgui" LIBS imgui)
 formshift_web_library(formshift_bullet INCLUDE "${web_include}/bullet"

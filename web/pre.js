@@ -42,16 +42,32 @@ Module['formshiftSyncUserFiles'] = function () {
   });
 };
 
+// The run's exit code once it has ended (the player left through the menu, --seconds ran out,
+// or it could not start); null while it runs.
+var formshiftExitCode = null;
+
+function formshiftAudioContext() {
+  return typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx;
+}
+
 // Browsers keep sound off until the player touches the page: resume it on the first gesture
 // that counts as one (a touch that ends, a click, a key).
 ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (type) {
   window.addEventListener(type, function () {
-    if (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx &&
-        AL.currentCtx.audioCtx.state === 'suspended') {
-      AL.currentCtx.audioCtx.resume();
-    }
+    var audio = formshiftAudioContext();
+    if (audio && audio.state === 'suspended') audio.resume();
   }, true);
 });
+
+// The run has ended (runner_web.cpp): no frame runs any more, so the sound context is closed for
+// good (a suspended one would come back with the next touch) and the page shows its end screen
+// instead of the last frame.
+Module['formshiftEnded'] = function (code) {
+  formshiftExitCode = code;
+  var audio = formshiftAudioContext();
+  if (audio && audio.state !== 'closed') audio.close();
+  if (Module['formshiftShowEnd']) Module['formshiftShowEnd'](code);
+};
 
 // What the page (and its tests) can ask of the game.
 window.formshift = {
@@ -83,8 +99,14 @@ window.formshift = {
   userFilesStored: function () {
     return !formshiftSync.running && !formshiftSync.again;
   },
+  // The sound context's state: "suspended" until the first touch, "running", "closed" once the
+  // run has ended, or "none".
   audioState: function () {
-    return typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx
-      ? AL.currentCtx.audioCtx.state : 'none';
+    var audio = formshiftAudioContext();
+    return audio ? audio.state : 'none';
+  },
+  // The run's exit code once it has ended, null while it runs.
+  exitCode: function () {
+    return formshiftExitCode;
   },
 };

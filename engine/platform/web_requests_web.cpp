@@ -70,7 +70,10 @@ WebRequest WebRequests::Get(std::string url) {
   emscripten_fetch_attr_t attr;
   emscripten_fetch_attr_init(&attr);
   std::strcpy(attr.requestMethod, "GET");
-  attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+  // Always from the network: the fetch API would otherwise first look for a copy in its
+  // IndexedDB cache, and that look leaves its "not found" (readyState 4, status 404) in the
+  // fetch until the answer's headers arrive, hiding the connect timeout.
+  attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
   attr.timeoutMSecs = static_cast<unsigned long>(std::max(1.0f, settings_.totalTimeoutS * 1000.0f));
   attr.userData = transfer.get();
   attr.onsuccess = &Transfers::OnDone;

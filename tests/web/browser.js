@@ -89,6 +89,29 @@ async function phonePage(browser, { width = 360, height = 640, scale = 3 } = {})
   return page;
 }
 
+// Gives the page's next run stored settings of its own, as the desktop tests write a settings
+// file into the folder they name with --settings-dir: before the game starts, the file is put
+// into a folder of the page's in-memory file system, and the address names that folder. Returns
+// the address's query for it.
+async function seedSettings(page, settings) {
+  await page.evaluateOnNewDocument((text) => {
+    // The page assigns window.Module before the game's code runs; the seed joins its preRun.
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (value) => {
+        module = value;
+        module.preRun = [() => {
+          FS.mkdirTree('/test-settings');
+          FS.writeFile('/test-settings/settings.json', text);
+        }];
+      },
+    });
+  }, JSON.stringify(settings));
+  return 'settings-dir=/test-settings';
+}
+
 const report = (page) => page.evaluate(() => window.formshift && window.formshift.report());
 
 async function waitFor(page, what, predicate, arg, timeoutMs) {
@@ -121,13 +144,18 @@ async function tap(page, name) {
   return r;
 }
 
-// Taps the house ad's close button whenever one shows, until the report satisfies `done`.
-async function closeAdsUntil(page, what, done, timeoutMs = 60000) {
+// Taps the house ad's close button whenever one shows, until the report satisfies `done` (which
+// may be async); with no ad up, `act` (when given) does the player's next step.
+async function closeAdsUntil(page, what, done, timeoutMs = 60000, act = null) {
   const end = Date.now() + timeoutMs;
   while (Date.now() < end) {
-    if (done(await report(page))) return;
+    if (await done(await report(page))) return;
     const close = await page.evaluate(() => window.formshift.uiRect('HouseAdClose'));
-    if (close) await page.touchscreen.tap(close.x + close.width / 2, close.y + close.height / 2);
+    if (close) {
+      await page.touchscreen.tap(close.x + close.width / 2, close.y + close.height / 2);
+    } else if (act) {
+      await act();
+    }
     await new Promise((resolve) => setTimeout(resolve, 500));
   }
   throw new Error(`timed out waiting for ${what}; last log lines:\n  ${page.logs.slice(-8).join('\n  ')}`);
@@ -200,5 +228,5 @@ function pictureStats(png) {
   return { colours: colours.size, brightnessSpread: Math.sqrt(Math.max(0, sumSquares / n - mean * mean)) };
 }
 
-module.exports = { startServer, launch, close, browserCpuSeconds, phonePage, report, waitFor, waitForScene, uiRect, tap,
+module.exports = { startServer, launch, close, browserCpuSeconds, phonePage, seedSettings, report, waitFor, waitForScene, uiRect, tap,
   closeAdsUntil, pictureStats };

@@ -5,6 +5,8 @@
 const fs = require('fs');
 const path = require('path');
 const b = require('./browser.js');
+const { playLevelByTouch } = require('./touch_player.js');
+const { startLookupServers, CAP } = require('./lookup_servers.js');
 
 const site = process.argv[2] || 'build/web';
 const only = process.argv.indexOf('--only') > 0 ? process.argv[process.argv.indexOf('--only') + 1] : null;
@@ -24,7 +26,7 @@ async function screenshot(page, name) {
 const tests = [];
 const test = (name, body) => tests.push({ name, body });
 
-test('the page loads and shows the main menu at a capped pixel ratio; links open in a new tab', async ({ browser, base }) => {
+test('the page loads and shows the main menu at a capped pixel ratio; links open in a new tab; leaving shows an end screen', async ({ browser, base }) => {
   const page = await b.phonePage(browser, { scale: 3 });
   await page.goto(base + 'index.html');
   await b.waitForScene(page, 'MainMenu');
@@ -58,6 +60,24 @@ test('the page loads and shows the main menu at a capped pixel ratio; links open
   // Turned on its side the canvas follows.
   await page.setViewport({ width: 640, height: 360, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
   await page.waitForFunction(() => document.getElementById('canvas').width === 640, { timeout: 10000 });
+
+  // Leaving through the menu's exit question: the last frame gives way to a plain end screen,
+  // and the sound stops for good (a later touch does not bring it back).
+  // (The exit question is an ad placement: a house ad may cover it first.)
+  await b.tap(page, 'OnBackClick');
+  await b.closeAdsUntil(page, 'the run to end',
+    () => page.evaluate(() => window.formshift.exitCode() !== null), 20000,
+    () => b.tap(page, 'OnExitYes'));
+  await page.touchscreen.tap(320, 300);
+  const ended = await page.evaluate(async () => {
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const shown = (id) => getComputedStyle(document.getElementById(id)).display !== 'none';
+    return { code: window.formshift.exitCode(), canvas: shown('canvas'), end: shown('ended'),
+      text: document.getElementById('ended').innerText, sound: window.formshift.audioState() };
+  });
+  check(ended.code === 0 && !ended.canvas && ended.end && /closed/.test(ended.text) &&
+    ended.sound === 'closed', `the end of the run: ${JSON.stringify(ended)}`);
+  await screenshot(page, 'ended.png');
   await page.close();
 });
 
@@ -100,6 +120,86 @@ test('touches press the menu buttons, start level 1, and drive the on-screen sti
   await b.tap(page, 'OnPauseAndResume');
   await b.waitFor(page, 'the pause panel', () => window.formshift.report().panels.pause, null, 10000);
   await page.close();
+});
+
+test('a phone player taps through the menu and wins level 1 with touches alone', async ({ browser, base }) => {
+  // A fresh player: a storage of its own, so nothing is unlocked or answered yet.
+  const context = await browser.createBrowserContext();
+  const page = await b.phonePage(context, { scale: 1 });
+  await page.goto(base + 'index.html');
+  await b.waitForScene(page, 'MainMenu');
+  await b.tap(page, 'OnPlayClick');
+  await b.tap(page, 'OnMission1_Clicked');
+  await b.tap(page, 'LoadLevelM1:1');
+  await b.waitForScene(page, 'Gameplay');
+  await b.closeAdsUntil(page, 'the mission message', (r) => r.panels && r.panels.message);
+  await b.tap(page, 'OnUnderstandClick');
+  await b.waitFor(page, 'play', () => {
+    const r = window.formshift.report();
+    return !r.panels.message && r.time_scale > 0.5;
+  }, null, 10000);
+  const levelTime = (await b.report(page)).flags.timeLeft;
+  const played = await playLevelByTouch(page, { timeoutMs: 240000 });
+  // The win brings an interstitial: closed with a tap, it leaves the completion panel.
+  await b.closeAdsUntil(page, 'the completion panel',
+    () => page.evaluate(() => !window.formshift.uiRect('HouseAdClose') && window.formshift.report().panels.complete));
+  await screenshot(page, 'level-1-won-by-touch.png');
+  const r = played.report;
+  check(r.mission.kills === r.mission.total_kill && !r.panels.failed,
+    `not won: ${JSON.stringify(r.mission)}`);
+  console.log(`      won by touch in ${played.seconds.toFixed(1)} s of real time, ` +
+    `${r.flags.timeLeft.toFixed(1)} of ${levelTime.toFixed(0)} s left, health ${r.player.health}, ${played.punches} punch taps`);
+  await context.close();
+});
+
+test('the country lookup goes through the browser with the size cap and timeouts, and refuses other URLs', async ({ browser, base }) => {
+  const lookup = await startLookupServers();
+  const s = lookup.servers;
+  // Each row: the lookup server (by its behaviour) or the host setting, and what comes of it.
+  const rows = [
+    { server: 'country', country: 'DE' },
+    { server: 'at-cap', country: 'DE' },
+    { server: 'over-cap', warning: `failed: answer larger than ${CAP} bytes` },
+    { server: 'over-cap-unsized', warning: `failed: answer larger than ${CAP} bytes` },
+    { server: 'missing', warning: 'failed: HTTP status 404' },
+    // The browser refuses an answer the server did not share with the page, and a redirect away
+    // from the web.
+    { server: 'no-cors', warning: 'failed: no answer' },
+    { server: 'to-file', warning: 'failed: no answer' },
+    { server: 'silent', warning: 'failed: no answer within the connect timeout' },
+    // Not a web host: nothing is sent anywhere.
+    { server: 'country', host: s.country.host.replace('http:', 'ftp:'), requests: 0,
+      warning: 'is no http or https host' },
+    { host: 'file:///etc/hostname', warning: 'is no http or https host' },
+  ];
+  try {
+    for (const row of rows) {
+      const server = row.server ? s[row.server] : null;
+      const host = row.host || server.host;
+      const seen = server ? server.paths.length : 0;
+      const page = await b.phonePage(browser, { scale: 1 });
+      await page.goto(base + 'index.html?' + await b.seedSettings(page, { IPLookupHost: host }));
+      await b.waitFor(page, `the lookup at ${host}`, () => {
+        const r = window.formshift && window.formshift.report();
+        return r && r.ads && (r.ads.country !== null ||
+          r.events.warnings.some((w) => /web request|lookup host/.test(w)));
+      }, null, 30000);
+      const r = await b.report(page);
+      const warnings = r.events.warnings.filter((w) => /web request|lookup host/.test(w));
+      const what = `${host} (${row.server}): country ${r.ads.country}, warnings ${JSON.stringify(warnings)}`;
+      check(r.ads.country === (row.country || null), what);
+      check(row.warning ? warnings.length === 1 && warnings[0].includes(row.warning) : warnings.length === 0, what);
+      if (row.country) check(r.ads.dialogs.length > 0, `no consent question after ${what}`);
+      if (server) {
+        const paths = server.paths.slice(seen);
+        const expected = row.requests === 0 ? [] : ['/json/'];
+        check(JSON.stringify(paths) === JSON.stringify(expected), `${host} was asked ${JSON.stringify(paths)}`);
+      }
+      await page.close();
+    }
+  } finally {
+    lookup.close();
+  }
 });
 
 test('a hidden tab pauses the level', async ({ browser, base }) => {
