@@ -1,5 +1,7 @@
 #include "game/npc/enemy_behavior_manager.h"
 
+#include <algorithm>
+
 #include "engine/animation/animator.h"
 #include "engine/core/world.h"
 #include "engine/navigation/nav_agent.h"
@@ -8,6 +10,7 @@
 #include "game/core/anim_param_manager.h"
 #include "game/core/tag_manager.h"
 #include "game/heroes/player_manager.h"
+#include "game/npc/blow_reaction.h"
 #include "game/npc/partners.h"
 
 namespace game {
@@ -63,6 +66,7 @@ void EnemyBehaviorManager::OnCreate() {
 void EnemyBehaviorManager::OnStart() {
   navAgent = GetComponent<engine::NavAgent>();
   anim = GetComponent<engine::Animator>();
+  startHealth_ = health;
   Colliders().SetAll(false);
   engine::NavAgent* agent = navAgent.Get();
   if (agent == nullptr) {
@@ -187,11 +191,35 @@ void EnemyBehaviorManager::OnAttackDamage() {
 }
 
 void EnemyBehaviorManager::GetHit(float _damage) {
+  GetHit(_damage, SetPlayerasDestination());
+}
+
+void EnemyBehaviorManager::GetHit(float _damage, const engine::Vec3& from) {
   if (isDead) return;
+  const bool killing = health - _damage <= 0.0f;
+  const BlowReaction::Push push = BlowReaction::Land(*this, _damage, from, killing);
   health -= _damage;
   OnAttackDamage();
   enemyProperties.IsAlerted = true;  // struck: it turns on the hero
   if (health <= 0.0f) Die();
+  // After the death, which ends the guard's routines: a killing blow still throws the body.
+  if (push.distance > 0.0f) {
+    StartRoutine(BlowReaction::KnockBack(this, push.direction, push.distance));
+  }
+  BlowReaction::Report(*this, *this, _damage);
+}
+
+float EnemyBehaviorManager::HealthFraction() const {
+  const float start = startHealth_ > 0.0f ? startHealth_ : 100.0f;
+  return std::clamp(health / start, 0.0f, 1.0f);
+}
+
+engine::Vec3 EnemyBehaviorManager::TargetPosition() const {
+  return GetTransform().Position();
+}
+
+float EnemyBehaviorManager::TargetHeight() const {
+  return BlowReaction::FigureHeight(GetObject());
 }
 
 void EnemyBehaviorManager::Die() {

@@ -13,9 +13,16 @@
 // a post (OnMove) and the strike (Attack) are waiting routines.
 //
 // Damage: a guard is a HitTarget like the melee enemies, so every hero blow, bullet, thrown body
-// and blast that hurts an enemy hurts a guard. A hit plays the hit reaction and alerts the guard;
-// once its health is gone it dies: `isDead` is set, it stops where it stands, plays the death,
-// tells the level controller of the kill (it counts toward the level) and is removed later.
+// and blast that hurts an enemy hurts a guard. A hit plays the hit reaction and alerts the guard,
+// and, as on the melee enemies, grunts, flashes, pushes it back along the ground and is reported
+// to the scene's HitObserver (BlowReaction); a guard pushed out of its attack distance walks back
+// in as it measures its path each step. Once its health is gone it dies: `isDead` is set, it
+// stops where it stands, plays the death, tells the level controller of the kill (it counts
+// toward the level) and is removed later.
+//
+// A guard is a CombatTarget too: the HUD's markers, edge arrows, map dots and health bars, the
+// strike aim and the camera's look at a fight find it as they find the melee enemies. It is
+// fighting while alerted.
 #pragma once
 
 #include <string>
@@ -26,6 +33,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "game/core/combat_target.h"
 #include "game/core/component_names.h"
 #include "game/core/hit_target.h"
 #include "game/core/placement.h"
@@ -42,7 +50,10 @@ namespace game {
 
 class PlayerManager;
 
-class EnemyBehaviorManager : public engine::Component, public EnemySpawnSetup, public HitTarget {
+class EnemyBehaviorManager : public engine::Component,
+                             public EnemySpawnSetup,
+                             public HitTarget,
+                             public CombatTarget {
  public:
   // Declared for armed kinds and modes; no behaviour hangs on them.
   enum class EnemyType : int { Normal = 0, Ape = 1, Robot = 2, Terrorist = 3 };
@@ -136,7 +147,18 @@ class EnemyBehaviorManager : public engine::Component, public EnemySpawnSetup, p
     enemyProperties.walkingPoints = wayPoints;
   }
   // A hero's hit, a bullet or a blast: the hit reaction, the alert, and death at no health.
+  // Without a place the blow comes from the active hero.
   void GetHit(float _damage) override;
+  void GetHit(float _damage, const engine::Vec3& from) override;
+  // False once dead: a blow then lands on nothing.
+  bool TakesHits() const override { return !isDead; }
+
+  // What the player's side reads of this guard.
+  bool IsTargetAlive() const override { return !isDead && health > 0.0f; }
+  float HealthFraction() const override;
+  engine::Vec3 TargetPosition() const override;
+  float TargetHeight() const override;
+  bool IsFighting() const override { return IsTargetAlive() && enemyProperties.IsAlerted; }
 
  private:
   void AlertedStep(engine::NavAgent& agent);
@@ -147,6 +169,7 @@ class EnemyBehaviorManager : public engine::Component, public EnemySpawnSetup, p
   void Die();
 
   engine::Handle<engine::Component> gameController_;  // told of the kill; found at start
+  float startHealth_ = 0.0f;                          // health at start
 };
 
 }  // namespace game

@@ -155,16 +155,15 @@ class EnemyFSM : public engine::Component,
   void OnCheckForPlayerOrEnemy(engine::Object& _gameObject);
 
   // Damage from hero hits, explosions and bullets. Works on a dead enemy too (effects and
-  // reactions) without a second kill. A blow on a living enemy also lights its figure up, makes
-  // it reel back from `from` (the fist, the bullet, the blast's centre) by a distance that grows
-  // with the damage (a killing blow throws the body back for real), plays its grunt or its death
-  // and is reported to the scene's HitObserver. Without `from` the blow comes from the player.
+  // reactions) without a second kill. A blow on a living enemy also lights its figure up, pushes
+  // it along the ground away from `from` (the fist, the bullet, the blast's centre) by a distance
+  // that grows with the damage, after which it closes in again if it was attacking (a killing
+  // blow throws the body twice as far), plays its grunt or its death and is reported to the
+  // scene's HitObserver (BlowReaction). Without `from` the blow comes from the player.
   void GetHit(float _damage) override;
   // False once the enemy's Die step has run.
   bool TakesHits() const override;
   void GetHit(float _damage, const engine::Vec3& from) override;
-  // Metres a blow of `damage` pushes an enemy back; a killing blow twice as far.
-  static float KnockBackDistance(float damage, bool killing);
 
   // What the player's side reads of this enemy.
   bool IsTargetAlive() const override;
@@ -203,15 +202,16 @@ class EnemyFSM : public engine::Component,
   // The attack animation parameter of this enemy's type; empty for the robot.
   const std::string* AttackParameter() const;
 
-  // Slides the enemy `distance` metres along `direction` over a short moment, on its mesh.
-  engine::Routine KnockBack(engine::Vec3 direction, float distance);
-  void Flash(bool killing);
+  // Pushes the enemy `distance` metres along `direction` (BlowReaction); after a blow it lives
+  // through, an attacking enemy pushed out of its reach chases back in.
+  engine::Routine KnockBack(engine::Vec3 direction, float distance, bool killing);
 
   engine::Handle<engine::Component> _gameController;
   bool isFirstJump = false;
   engine::Handle<engine::Object> hero_;  // the hero a waiting jump attack last found
   TimedEffects effects_{"EnemyFSM"};     // blasts, cracks and hit sparks, removed after a while
   bool dead_ = false;                    // the Die step has run: no more hits
+  int pushes_ = 0;                       // blows pushing it back now
   float startHealth_ = 0.0f;             // totalHealth when the state machine started
 };
 

@@ -1,7 +1,6 @@
 // The enemy's fighting: the attack animation of its type, the jump attack with its blast and
 // effects, the flexing punch, the limb collider switches, taking hits and the hit effect.
 #include <algorithm>
-#include <cmath>
 
 #include "engine/animation/animator.h"
 #include "engine/core/world.h"
@@ -10,11 +9,10 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
-#include "engine/render/figure_renderer.h"
-#include "game/core/hit_observer.h"
 #include "game/core/sound_name_manager.h"
 #include "game/core/tag_manager.h"
 #include "game/heroes/hero_sound.h"
+#include "game/npc/blow_reaction.h"
 #include "game/npc/enemy_fsm.h"
 
 namespace game {
@@ -27,12 +25,6 @@ constexpr float kJumpEffectLifetime = 2.0f;
 constexpr float kFlexingPunchEffectLifetime = 2.0f;
 constexpr float kHitEffectLifetime = 1.5f;
 constexpr float kBlastVictimLifetime = 5.0f;
-// A blow of 50 pushes an enemy back this far (m); no blow further than kKnockBackMax.
-constexpr float kKnockBackPer50 = 0.45f;
-constexpr float kKnockBackMax = 1.2f;
-constexpr int kKnockBackFrames = 8;
-constexpr float kFlashSeconds = 0.18f;  // a struck figure's light fades over this
-constexpr float kRecoilSeconds = 0.3f;  // a struck figure reels back and returns in this
 // The floor crack lies flat, just above the ground so it does not flicker into it.
 constexpr float kFloorCrackLift = 0.04f;
 
@@ -164,33 +156,14 @@ void EnemyFSM::GetHit(float _damage) {
   GetHit(_damage, from);
 }
 
-float EnemyFSM::KnockBackDistance(float damage, bool killing) {
-  const float metres = std::clamp(damage / 50.0f * kKnockBackPer50, 0.1f, kKnockBackMax);
-  return killing ? metres * 2.0f : metres;
-}
-
 void EnemyFSM::GetHit(float _damage, const engine::Vec3& from) {
   // A dead body takes no more hits: no damage, reaction, effect or second death.
   if (dead_) return;
   const bool wasAlive = alive && fsmSettings.totalHealth > 0.0f && state != State::Die;
   if (wasAlive) {
     const bool killing = fsmSettings.totalHealth - _damage <= 0.0f;
-    PlaySceneSound(*this, killing ? SoundNameManager::EnemyDie : SoundNameManager::EnemyHit);
-    Flash(killing);
-    engine::Vec3 away = GetTransform().Position() - from;
-    away.y = 0.0f;
-    if (engine::Length(away) > 1e-3f) {
-      away = engine::Normalized(away);
-      const float metres = KnockBackDistance(_damage, killing);
-      if (killing) {
-        // The body is thrown back for real: it fights no more.
-        StartRoutine(KnockBack(away, metres));
-      } else if (auto* figure = GetObject().GetComponentInChildren<engine::FigureRenderer>()) {
-        // A living enemy reels back and comes again, where it stood: moving it would leave it
-        // out of the reach of both its own blows and the hero's.
-        figure->Recoil(away * metres, kRecoilSeconds);
-      }
-    }
+    const BlowReaction::Push push = BlowReaction::Land(*this, _damage, from, killing);
+    if (push.distance > 0.0f) StartRoutine(KnockBack(push.direction, push.distance, killing));
   }
   fsmSettings.totalHealth -= _damage;
   if (engine::Collider* bat = ColliderOf(fsmSettings.batCollider)) bat->SetEnabled(false);
@@ -201,36 +174,25 @@ void EnemyFSM::GetHit(float _damage, const engine::Vec3& from) {
     animator->SetTrigger(fsmSettings.IsHit);
   }
   if (fsmSettings.totalHealth <= 0.0f) state = State::Die;
-  if (!wasAlive) return;
-  if (auto* observer = GetWorld().FindComponent<HitObserver>()) {
-    HitReport hit;
-    hit.target = &GetObject();
-    hit.damage = _damage;
-    hit.healthFraction = HealthFraction();
-    hit.killed = fsmSettings.totalHealth <= 0.0f;
-    hit.at = GetTransform().Position() + engine::kUp * (TargetHeight() * 0.6f);
-    hit.figureHeight = TargetHeight();
-    observer->OnHit(hit);
-  }
+  if (wasAlive) BlowReaction::Report(*this, *this, _damage);
 }
 
-void EnemyFSM::Flash(bool killing) {
-  if (auto* figure = GetObject().GetComponentInChildren<engine::FigureRenderer>()) {
-    figure->Flash(killing ? engine::Vec3(1.0f, 0.35f, 0.2f) : engine::Vec3(1.0f),
-                  killing ? 0.9f : 0.75f, kFlashSeconds);
+engine::Routine EnemyFSM::KnockBack(engine::Vec3 direction, float distance, bool killing) {
+  if (killing) {
+    co_await BlowReaction::KnockBack(this, direction, distance);
+    co_return;  // the body is thrown back for real: it fights no more
   }
-}
-
-engine::Routine EnemyFSM::KnockBack(engine::Vec3 direction, float distance) {
-  // Most of the way at once, then easing out: a shove, not a glide.
-  float left = distance;
-  for (int step = 0; step < kKnockBackFrames && left > 1e-3f; ++step) {
-    const float move = left * 0.45f;
-    left -= move;
-    const engine::Vec3 to = GetTransform().Position() + direction * move;
-    engine::NavAgent* a = agent.Get();
-    if (a == nullptr || !a->IsActiveAndEnabled() || !a->Warp(to)) GetTransform().SetPosition(to);
-    co_await engine::NextFrame();
+  ++pushes_;
+  co_await BlowReaction::KnockBack(this, direction, distance);
+  --pushes_;
+  // Pushed out of its own reach, a fighting enemy closes in again, once the last push has ended,
+  // to where it strikes from, so its blows and the hero's meet once more.
+  engine::Object* target = fsmSettings.target.Get();
+  if (pushes_ > 0 || state != State::ATTACK || !IsTargetAlive() || target == nullptr) co_return;
+  if (CalculateDistance(GetTransform().Position(), target->GetTransform().Position()) >
+      fsmSettings.stopDistance) {
+    OnExitAttack();
+    state = State::CHASE;
   }
 }
 
@@ -248,10 +210,7 @@ engine::Vec3 EnemyFSM::TargetPosition() const {
 }
 
 float EnemyFSM::TargetHeight() const {
-  if (auto* figure = GetObject().GetComponentInChildren<engine::FigureRenderer>()) {
-    return figure->style.height;
-  }
-  return 1.8f;
+  return BlowReaction::FigureHeight(GetObject());
 }
 
 bool EnemyFSM::IsFighting() const {

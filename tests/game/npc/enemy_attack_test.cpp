@@ -285,6 +285,40 @@ TEST_F(EnemyAttack, AnAttackingApeHurtsThePlayerThroughItsAnimatedLimbs) {
   EXPECT_FALSE(hand->Enabled()) << "no limb stays live after an interrupted swing";
 }
 
+struct PushRow {
+  const char* name;
+  float damage;
+  float metres;  // how far the blow pushes the ape
+};
+
+class BlowPush : public test::NpcScene, public testing::WithParamInterface<PushRow> {};
+
+TEST_P(BlowPush, MovesAnAttackingApeAwayAndItClosesInToStrikeAgain) {
+  const PushRow& row = GetParam();
+  EnemyFSM& enemy = Spawn("SimpleApe", EnemyType::SimpleApe, State::IDLE, {{{0, 0, 0}}}, {});
+  engine::Object& player = Player({0, 0, 1.3f});
+  RunSeconds(0.5);
+  ASSERT_EQ(enemy.state, State::ATTACK);
+  const Vec3 before = enemy.GetTransform().Position();
+  const Vec3 fist = player.GetTransform().Position() + Vec3(0, 1.2f, 0);
+  enemy.GetHit(row.damage, fist);
+  Steps(10);  // the push is over
+  const Vec3 moved = enemy.GetTransform().Position() - before;
+  EXPECT_NEAR(moved.z, -row.metres, 0.06f) << "straight away from the hero, as far as the blow";
+  EXPECT_NEAR(moved.x, 0.0f, 0.05f);
+  RunSeconds(1.0);
+  EXPECT_EQ(enemy.state, State::ATTACK) << "it fights on";
+  EXPECT_LE(engine::Distance(enemy.GetTransform().Position(), player.GetTransform().Position()),
+            enemy.fsmSettings.stopDistance + 0.05f)
+      << "from where its blows reach";
+}
+
+INSTANTIATE_TEST_SUITE_P(Blows, BlowPush,
+                         testing::Values(PushRow{"Light", 10.0f, 0.1f},
+                                         PushRow{"Fist", 50.0f, 0.45f},
+                                         PushRow{"Heavy", 90.0f, 0.81f}),
+                         test::RowName<PushRow>);
+
 TEST_F(EnemyAttack, AnEnemyKilledMidSwingHurtsNobodyAfterwards) {
   test::RecordingHud& hud = Hud();
   EnemyFSM& enemy = Spawn("BatApe", EnemyType::BatApe, State::IDLE, {{{0, 0, 0}}}, {});
