@@ -108,35 +108,36 @@ void ThirdPersonCamera::Follow(float deltaTime) {
   const float dt = std::max(deltaTime, 0.0f);
   auto ease = [dt](float rate) { return 1.0f - std::exp(-rate * dt); };
   const engine::Vec3 feet = followed->GetTransform().Position();
+  pulledDistance_ += (pullDistance_ - pulledDistance_) * ease(2.0f);
+  pulledHeight_ += (pullHeight_ - pulledHeight_) * ease(2.0f);
+  pulledPitch_ += (pullPitch_ - pulledPitch_) * ease(2.0f);
+  currentDistance += (defaultDistance - currentDistance) * ease(distanceSmooth);
+  const float wanted = currentDistance + open_ * openDistanceBonus + pulledDistance_;
   if (lookLeft_ > 0.0f) {
     engine::Vec3 way = lookPoint_ - feet;
     way.y = 0.0f;
     if (engine::Length(way) > 1e-3f) {
       const float yaw = std::atan2(way.x, way.z) * 180.0f / 3.14159265f;
       const float turn = std::remainder(yaw - mouseX, 360.0f);
-      mouseX = std::fmod(mouseX + turn * ease(lookSmooth), 360.0f);
+      const float next = std::fmod(mouseX + turn * ease(lookSmooth), 360.0f);
+      if (TurnKeepsView(View(feet, next), wanted)) {
+        mouseX = next;
+      } else {
+        lookLeft_ = 0.0f;  // a wall would come up behind: the look stops where it is
+      }
     }
     lookLeft_ = std::max(0.0f, lookLeft_ - dt);
   }
-  pulledDistance_ += (pullDistance_ - pulledDistance_) * ease(2.0f);
-  pulledHeight_ += (pullHeight_ - pulledHeight_) * ease(2.0f);
-  pulledPitch_ += (pullPitch_ - pulledPitch_) * ease(2.0f);
-  const engine::Quat rotation =
-      pulledPitch_ != 0.0f
-          ? engine::FromEuler(
-                {std::clamp(mouseY + pulledPitch_, yMinLimit, yMaxLimit), mouseX, 0.0f})
-          : OrbitRotation();
-  const engine::Vec3 back = -(rotation * engine::kForward);
-  const engine::Vec3 side = rotation * engine::kRight;
-  engine::Vec3 pivot =
-      feet + engine::kUp * (height + open_ * openHeightBonus + pulledHeight_) + side * rightOffset;
+  const ViewFrame view = View(feet, mouseX);
+  const engine::Vec3& back = view.back;
+  const engine::Vec3& side = view.side;
+  engine::Vec3 pivot = view.pivot;
   if (openDistanceBonus > 0.0f || openHeightBonus > 0.0f) {
     open_ += ((OpenAround(pivot, back, side) ? 1.0f : 0.0f) - open_) * ease(1.5f);
   }
-  currentDistance += (defaultDistance - currentDistance) * ease(distanceSmooth);
-  const float wanted = currentDistance + open_ * openDistanceBonus + pulledDistance_;
   float middle = wanted;
   const float free = FreeDistance(pivot, back, side, wanted, middle);
+  free_ = free;
   if (wallDistance_ < 0.0f) wallDistance_ = free;
   wallDistance_ +=
       (free - wallDistance_) * ease(free < wallDistance_ ? pullInSmooth : pullOutSmooth);
@@ -146,7 +147,27 @@ void ThirdPersonCamera::Follow(float deltaTime) {
     // Too close to the body: go up over it instead, looking down a little more.
     pivot += engine::kUp * ((minDistance - distance) * 0.8f);
   }
-  GetTransform().SetPositionAndRotation(pivot + back * distance, rotation);
+  GetTransform().SetPositionAndRotation(pivot + back * distance, view.rotation);
+}
+
+ThirdPersonCamera::ViewFrame ThirdPersonCamera::View(const engine::Vec3& feet, float yaw) const {
+  ViewFrame view;
+  const float pitch =
+      pulledPitch_ != 0.0f ? std::clamp(mouseY + pulledPitch_, yMinLimit, yMaxLimit) : mouseY;
+  view.rotation = engine::FromEuler({pitch, yaw, 0.0f});
+  view.back = -(view.rotation * engine::kForward);
+  view.side = view.rotation * engine::kRight;
+  view.pivot = feet + engine::kUp * (height + open_ * openHeightBonus + pulledHeight_) +
+               view.side * rightOffset;
+  return view;
+}
+
+bool ThirdPersonCamera::TurnKeepsView(const ViewFrame& view, float wanted) const {
+  float middle = wanted;
+  const float free = FreeDistance(view.pivot, view.back, view.side, wanted, middle);
+  // Room enough behind, or no less than the view has now (turning away from a wall is fine).
+  const float enough = std::min(wanted, std::max(minDistance * 1.5f, wanted * 0.6f));
+  return free >= enough || (free_ >= 0.0f && free >= free_);
 }
 
 }  // namespace packages

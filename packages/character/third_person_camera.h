@@ -17,7 +17,10 @@
 // camera sits `openDistanceBonus` further and `openHeightBonus` higher, eased over a second or so.
 //
 // A game may turn the view for a moment toward a point (LookToward, a fight starting) and pull
-// the camera back and up (PullBack, the hero's death).
+// the camera back and up (PullBack, the hero's death). The turn respects the walls: it stops
+// where going on would bring a wall up close behind the target (less room behind than 1.5 times
+// `minDistance` or 0.6 of the distance wanted, and less than it has now), so a look at a fight
+// never swings the view into a building.
 #pragma once
 
 #include "engine/core/component.h"
@@ -78,8 +81,17 @@ class ThirdPersonCamera : public engine::Component {
                      float wanted, float& middle) const;
   bool OpenAround(const engine::Vec3& pivot, const engine::Vec3& back,
                   const engine::Vec3& side) const;
+  // The orbit's frame at `yaw` around a target standing at `feet`.
+  struct ViewFrame {
+    engine::Quat rotation;
+    engine::Vec3 back, side, pivot;
+  };
+  ViewFrame View(const engine::Vec3& feet, float yaw) const;
+  // Whether a look may turn on to `view`: the wall rays find room enough behind it.
+  bool TurnKeepsView(const ViewFrame& view, float wanted) const;
 
   float wallDistance_ = -1.0f;  // eased wall limit; < 0: none yet
+  float free_ = -1.0f;          // the room the wall rays found behind last frame; < 0: none yet
   float open_ = 0.0f;           // 0..1, eased: how open the street around is
   engine::Vec3 lookPoint_{0.0f};
   float lookLeft_ = 0.0f;

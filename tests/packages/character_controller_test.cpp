@@ -238,4 +238,27 @@ TEST_F(CharacterTest, TheCameraLooksTowardAPointAndPullsBack) {
               std::hypot(6.0f, 1.5f), 0.1f);
 }
 
+TEST_F(CharacterTest, ALookTowardAFightStopsBeforeItSwingsTheViewIntoABuilding) {
+  // The hero stands by a building's face (x = -0.8); the fight is across the street to its
+  // right, so turning to it would put the camera into the building.
+  engine::Object& target = world.CreateObject("Target");
+  packages::ThirdPersonCamera& camera = FollowCamera(world, target, 3.5f);
+  camera.height = 1.7f;
+  camera.mouseY = 15.0f;
+  engine::Object& building = world.CreateObject("Building");
+  building.GetTransform().SetPosition({-5.8f, 5.0f, 0.0f});
+  building.AddComponent<engine::BoxCollider>().SetSize({10.0f, 10.0f, 20.0f});
+  Steps(30);
+  camera.LookToward({10.0f, 0.0f, 0.0f}, 0.7f);
+  const Vec3 pivot = target.GetTransform().Position() + engine::kUp * camera.height;
+  for (int frame = 0; frame < 60; ++frame) {
+    Step();
+    const Vec3 at = camera.GetTransform().Position();
+    ASSERT_GT(at.x, -0.55f) << "off the building's face, frame " << frame;
+    ASSERT_GT(engine::Distance(at, pivot), 1.5f) << "not pressed up to the hero, frame " << frame;
+  }
+  EXPECT_FALSE(camera.Looking());
+  EXPECT_LT(camera.mouseX, 30.0f) << "the turn stopped short";
+}
+
 }  // namespace
