@@ -143,11 +143,31 @@ void ThirdPersonCamera::Follow(float deltaTime) {
       (free - wallDistance_) * ease(free < wallDistance_ ? pullInSmooth : pullOutSmooth);
   // Eased, but never behind the wall the middle ray found: the target stays in view.
   float distance = std::min(wallDistance_, middle);
+  engine::Vec3 eye = pivot + back * distance;
+  engine::Quat look = view.rotation;
   if (distance < minDistance && wanted > minDistance) {
-    // Too close to the body: go up over it instead, looking down a little more.
-    pivot += engine::kUp * ((minDistance - distance) * 0.8f);
+    // Too close to the body: go up over it instead, minDistance from the point it looks at, but
+    // never into what overhangs the target (a ledge, an awning), and look down at the target.
+    const float over = std::sqrt(minDistance * minDistance - distance * distance);
+    const float lift = std::min(over, RoomAbove(pivot));
+    if (lift > 0.0f) {
+      eye += engine::kUp * lift;
+      const engine::Vec3 down = engine::Normalized(pivot - eye);
+      // Straight down, the top of the view points the way the orbit looks.
+      const engine::Vec3 up = std::abs(down.y) > 0.98f ? -back : engine::kUp;
+      look = engine::LookRotation(down, up);
+    }
   }
-  GetTransform().SetPositionAndRotation(pivot + back * distance, view.rotation);
+  GetTransform().SetPositionAndRotation(eye, look);
+}
+
+float ThirdPersonCamera::RoomAbove(const engine::Vec3& pivot) const {
+  auto* physics = GetWorld().GetSystem<engine::PhysicsWorld>();
+  engine::Object* followed = target.Get();
+  if (physics == nullptr || followed == nullptr) return minDistance;
+  const auto hit = physics->RaycastExcluding(pivot, engine::kUp, minDistance + clipRadius,
+                                             engine::kDefaultRaycastLayers, *followed->Root());
+  return hit ? std::max(0.0f, hit->distance - clipRadius) : minDistance;
 }
 
 ThirdPersonCamera::ViewFrame ThirdPersonCamera::View(const engine::Vec3& feet, float yaw) const {

@@ -10,8 +10,9 @@
 // Walls: besides the ray from the point to the camera, two rays a little to either side feel a
 // wall coming, and the camera eases in front of it at `pullInSmooth` per second (out again at
 // `pullOutSmooth`) instead of jumping; the middle ray still holds it in front of the wall, so
-// the target stays in view. Closer than `minDistance` the camera rises instead of closing in, so
-// it never ends up inside the target's body.
+// the target stays in view. Closer than `minDistance` the camera rises instead of closing in
+// (never into what overhangs the target) and looks down over the target's head, so it never ends
+// up inside the target's body.
 //
 // Open streets: where nothing stands within `openProbe` metres to the sides and behind, the
 // camera sits `openDistanceBonus` further and `openHeightBonus` higher, eased over a second or so.
@@ -87,6 +88,9 @@ class ThirdPersonCamera : public engine::Component {
     engine::Vec3 back, side, pivot;
   };
   ViewFrame View(const engine::Vec3& feet, float yaw) const;
+  // Metres the camera may rise above `pivot` before it meets something overhead (clipRadius
+  // kept), at most minDistance.
+  float RoomAbove(const engine::Vec3& pivot) const;
   // Whether a look may turn on to `view`: the wall rays find room enough behind it.
   bool TurnKeepsView(const ViewFrame& view, float wanted) const;
 

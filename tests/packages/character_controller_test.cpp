@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/animation/animation_system.h"
 #include "engine/animation/animator.h"
@@ -260,5 +261,44 @@ TEST_F(CharacterTest, ALookTowardAFightStopsBeforeItSwingsTheViewIntoABuilding) 
   EXPECT_FALSE(camera.Looking());
   EXPECT_LT(camera.mouseX, 30.0f) << "the turn stopped short";
 }
+
+// Backed up to a wall, the camera has no room behind the target: it goes up over it and looks
+// down at it, never into the target's body, nor into a ledge that overhangs it.
+struct SqueezeRow {
+  const char* name;
+  float overhang;  // height of the underside of a ledge over the target; 0: none
+};
+
+class CameraSqueeze : public CharacterTest, public testing::WithParamInterface<SqueezeRow> {};
+
+TEST_P(CameraSqueeze, GoesUpOverTheTargetAndLooksAtIt) {
+  engine::Object& target = world.CreateObject("Target");
+  packages::ThirdPersonCamera& camera = FollowCamera(world, target, 3.5f);
+  camera.height = 1.7f;
+  engine::Object& wall = world.CreateObject("Wall");
+  wall.GetTransform().SetPosition({0.0f, 5.0f, -5.5f});
+  wall.AddComponent<engine::BoxCollider>().SetSize({20.0f, 10.0f, 10.0f});  // face at z = -0.5
+  if (GetParam().overhang > 0.0f) {
+    engine::Object& ledge = world.CreateObject("Ledge");
+    ledge.GetTransform().SetPosition({0.0f, GetParam().overhang + 0.1f, 0.0f});
+    ledge.AddComponent<engine::BoxCollider>().SetSize({20.0f, 0.2f, 1.0f});
+  }
+  Steps(60);
+  const Vec3 pivot = target.GetTransform().Position() + engine::kUp * camera.height;
+  const Vec3 eye = camera.GetTransform().Position();
+  EXPECT_GT(eye.z, -0.5f) << "in front of the wall";
+  if (GetParam().overhang > 0.0f) {
+    EXPECT_LT(eye.y, GetParam().overhang - 0.1f) << "under the ledge";
+  } else {
+    EXPECT_GT(engine::Distance(eye, pivot), camera.minDistance * 0.9f) << "not in the body";
+  }
+  EXPECT_GT(glm::dot(camera.GetTransform().Forward(), engine::Normalized(pivot - eye)), 0.95f)
+      << "looking at the target";
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, CameraSqueeze,
+                         testing::Values(SqueezeRow{"OpenAbove", 0.0f},
+                                         SqueezeRow{"UnderALedge", 2.4f}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
