@@ -109,6 +109,7 @@ void EnemyBehaviorManager::AlertedStep(engine::NavAgent& agent) {
   if (!known) return;
 
   if (r >= kGiveUpDistance) {
+    CancelStrike();
     enemyProperties.IsAlerted = false;
     enemyProperties.IsFristTimeAlert = false;
     // Back to walking, toward the hero's last position; the next arrival resumes the circuit.
@@ -117,12 +118,17 @@ void EnemyBehaviorManager::AlertedStep(engine::NavAgent& agent) {
     agent.SetSpeed(animations.walkSpeed);
     agent.SetStopped(false);
   } else if (r <= kAttackDistance) {
-    engine::Log::Info("Attack...");
     agent.acceleration = kBrakeAcceleration;
     agent.SetSpeed(animations.idleSpeed);
     agent.SetStopped(true);
-    StartRoutine(Attack());
+    // One strike per stay within reach: it starts 2 s after the guard arrives and goes on while
+    // the hero stays.
+    if (strike_ == 0) {
+      engine::Log::Info("Attack...");
+      strike_ = StartRoutine(Attack());
+    }
   } else {
+    CancelStrike();
     if (engine::Animator* animator = anim.Get()) animator->SetBool(animations.IsMelee, false);
     SetAttackLayerWeight(0.0f);
     SetBehavior(kBehaviorWalk);
@@ -222,9 +228,15 @@ float EnemyBehaviorManager::TargetHeight() const {
   return BlowReaction::FigureHeight(GetObject());
 }
 
+void EnemyBehaviorManager::CancelStrike() {
+  if (strike_ != 0) StopRoutine(strike_);
+  strike_ = 0;
+}
+
 void EnemyBehaviorManager::Die() {
   isDead = true;
   StopAllRoutines();  // no strike or walk-on after death
+  strike_ = 0;
   Colliders().SetAll(false);
   if (engine::NavAgent* agent = navAgent.Get()) agent->SetStopped(true);
   if (engine::Animator* animator = anim.Get()) {

@@ -135,7 +135,8 @@ class EnemyBehaviorManager : public engine::Component,
   int SetNextDestination();
   // Where the active hero stands; the guard's own position when there is no hero to find.
   engine::Vec3 SetPlayerasDestination();
-  // The strike: 2 s later the attack stance and "IsMelee".
+  // The strike: 2 s later the attack stance and "IsMelee". One runs per stay within reach;
+  // leaving the reach, giving up or dying stops it.
   engine::Routine Attack();
   // Hit reaction, for an animation event: layer 1 to full weight and the trigger "IsHit".
   void OnAttackDamage();
@@ -167,9 +168,12 @@ class EnemyBehaviorManager : public engine::Component,
   void SetAttackLayerWeight(float weight);
   LimbColliders Colliders();
   void Die();
+  // Stops the strike of the last stay within reach, pending or playing.
+  void CancelStrike();
 
   engine::Handle<engine::Component> gameController_;  // told of the kill; found at start
   float startHealth_ = 0.0f;                          // health at start
+  engine::RoutineId strike_ = 0;                      // the strike of this stay within reach
 };
 
 }  // namespace game

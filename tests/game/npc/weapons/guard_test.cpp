@@ -161,8 +161,10 @@ TEST_F(GuardScene, TheHeroInItsTriggerAlertsItAndItClosesInAndStrikes) {
   EXPECT_FALSE(hud.hits.empty()) << "the melee clip's hand events land blows";
 
   hero.GetTransform().SetPosition({0, 0, 12});
-  RunSeconds(2.2);  // strikes started while within reach have all played out
+  RunSeconds(0.3);
   EXPECT_FALSE(guard.anim->GetBool("IsMelee")) << "out of reach";
+  RunSeconds(2.0);
+  EXPECT_FALSE(guard.anim->GetBool("IsMelee")) << "no strike left pending from within reach";
   EXPECT_FALSE(guard.navAgent->IsStopped()) << "closing in again";
   EXPECT_TRUE(guard.enemyProperties.IsAlerted);
 }
