@@ -85,9 +85,13 @@ class GameRun {
     }
     return times;
   }
-  // Out of line, so an instruction count can be limited to the measured frames
-  // (bench/library_share).
-  [[gnu::noinline]] void MeasuredFrame() { Frame(); }
+  // Out of line, so an instruction count can be limited to the measured frames, and within them
+  // to the world's frame without the autoplay's input (bench/library_share).
+  [[gnu::noinline]] void MeasuredFrame() {
+    autoplay_.Act(World());
+    MeasuredWorldFrame();
+  }
+  [[gnu::noinline]] void MeasuredWorldFrame() { World().Frame(kFrameTime); }
   static double ThreadCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
