@@ -21,8 +21,8 @@ namespace {
 
 // A melee enemy or a guard that still fights.
 bool Living(const engine::Component& enemy) {
-  if (const auto* fsm = dynamic_cast<const game::EnemyFSM*>(&enemy)) return fsm->alive;
-  if (const auto* guard = dynamic_cast<const game::EnemyBehaviorManager*>(&enemy)) {
+  if (const auto* fsm = engine::ComponentCast<game::EnemyFSM>(&enemy)) return fsm->alive;
+  if (const auto* guard = engine::ComponentCast<game::EnemyBehaviorManager>(&enemy)) {
     return !guard->isDead;
   }
   return false;
@@ -36,6 +36,9 @@ constexpr float kStrikeRange = 2.0f;
 constexpr float kCloseIn = 1.2f;
 // A path corner nearer than this (m) counts as reached: steer for the one after it.
 constexpr float kCornerReached = 0.4f;
+// How much shorter than the straight line across the ground a route may measure: each of its ends
+// is put on the mesh within the search box, up to its corner (and a centimetre for rounding).
+constexpr float kSnapSlack = 2.0f * 1.4143f * engine::NavMesh::kQueryHorizontal + 0.01f;
 constexpr double kStrikeInterval = 0.45;  // seconds between strikes
 constexpr double kLeavePatience = 3.0;    // seconds between taps on next or replay
 constexpr double kReadPanel = 2.5;        // seconds spent reading an end panel
@@ -162,19 +165,34 @@ void Autoplay::Fight(engine::World& world) {
   // The nearest living enemy by the way a player walks there: along the streets, around the
   // buildings. Without a mesh (or when an end is off it) the straight line stands in.
   const auto* navigation = straight_ ? nullptr : world.GetSystem<engine::NavigationSystem>();
+  // A route is never shorter than the straight line across the ground, less what puts each end
+  // on the mesh: enemies are tried nearest that way first, and the search stops at the first that
+  // cannot beat the best route found (the first in the list wins a tie, as ever).
+  candidates_.clear();
+  for (std::size_t i = 0; i < enemies_.size(); ++i) {
+    const engine::Component* enemy = enemies_[i].Get();
+    if (enemy == nullptr || !Living(*enemy)) continue;
+    const engine::Vec3 at = enemy->GetTransform().Position();
+    const float across = glm::length(engine::Vec2(at.x - from.x, at.z - from.z));
+    candidates_.push_back({across - kSnapSlack, i});
+  }
+  std::sort(candidates_.begin(), candidates_.end(),
+            [](const Candidate& a, const Candidate& b) { return a.atLeast < b.atLeast; });
   const engine::Component* target = nullptr;
+  std::size_t targetIndex = 0;
   engine::NavPath route;
   float best = std::numeric_limits<float>::max();
-  for (const engine::Handle<engine::Component>& handle : enemies_) {
-    const engine::Component* enemy = handle.Get();
-    if (enemy == nullptr || !Living(*enemy)) continue;
+  for (const Candidate& candidate : candidates_) {
+    if (candidate.atLeast > best) break;
+    const engine::Component* enemy = enemies_[candidate.index].Get();
     const engine::Vec3 at = enemy->GetTransform().Position();
     engine::NavPath path;
     if (navigation != nullptr) path = navigation->FindPath(from, at);
     const float d = path.Valid() && !path.partial ? path.Length() : engine::Distance(from, at);
-    if (d < best) {
+    if (d < best || (d == best && candidate.index < targetIndex)) {
       best = d;
       target = enemy;
+      targetIndex = candidate.index;
       route = std::move(path);
     }
   }

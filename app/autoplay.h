@@ -81,6 +81,13 @@ class Autoplay {
   engine::Handle<game::PlayerManager> roster_;
   engine::Handle<packages::ThirdPersonCamera> camera_;
   std::vector<engine::Handle<engine::Component>> enemies_;  // melee enemies and guards
+  // The living enemies of this frame's search: the least their route may measure, their place in
+  // enemies_.
+  struct Candidate {
+    float atLeast;
+    std::size_t index;
+  };
+  std::vector<Candidate> candidates_;
 };
 
 }  // namespace app

@@ -30,14 +30,22 @@ struct Collision;
 
 // The hooks the world and the physics deliver to a component only if its type overrides them, so
 // a frame or a contact visits only the components that listen for it.
-enum ComponentHook : std::uint8_t {
+// Each contact phase is a hook of its own: a pair that goes on touching is delivered, step after
+// step, only to the components that override its persist hook.
+enum ComponentHook : std::uint16_t {
   kHookPhysicsStep = 1 << 0,
   kHookFrame = 1 << 1,
   kHookLateFrame = 1 << 2,
-  kHookTrigger = 1 << 3,    // OnTriggerBegin, OnTriggerPersist, OnTriggerEnd
-  kHookCollision = 1 << 4,  // OnCollisionBegin, OnCollisionPersist, OnCollisionEnd
-  kHookParticleHit = 1 << 5,
-  kAllHooks = (1 << 6) - 1,
+  kHookTriggerBegin = 1 << 3,
+  kHookTriggerPersist = 1 << 4,
+  kHookTriggerEnd = 1 << 5,
+  kHookCollisionBegin = 1 << 6,
+  kHookCollisionPersist = 1 << 7,
+  kHookCollisionEnd = 1 << 8,
+  kHookParticleHit = 1 << 9,
+  kHookTrigger = kHookTriggerBegin | kHookTriggerPersist | kHookTriggerEnd,  // any of the three
+  kHookCollision = kHookCollisionBegin | kHookCollisionPersist | kHookCollisionEnd,
+  kAllHooks = (1 << 10) - 1,
 };
 
 class Component;
@@ -45,7 +53,7 @@ class Component;
 // The hooks of ComponentHook that T overrides. A hook T declares where it cannot be seen from
 // here (a private override) counts as overridden.
 template <class T>
-constexpr std::uint8_t HooksOf();
+constexpr std::uint16_t HooksOf();
 
 // A new component of type T with its hooks known. Object::AddComponent and ComponentTypes make
 // components through it; a component made any other way is visited for every hook.
@@ -87,7 +95,7 @@ class Component : public Tracked {
   }
 
   // The ComponentHook bits of the hooks this component's type overrides.
-  std::uint8_t Hooks() const { return hooks_; }
+  std::uint16_t Hooks() const { return hooks_; }
   bool Listens(ComponentHook hook) const { return (hooks_ & hook) != 0; }
 
   // Data binding: name every tuning field so object templates can set it (see fields.h).
@@ -116,6 +124,7 @@ class Component : public Tracked {
  private:
   friend class Object;
   friend class World;
+  friend class RoutineScheduler;
   template <class T, class... Args>
   friend std::unique_ptr<T> MakeComponent(Args&&... args);
 
@@ -126,7 +135,9 @@ class Component : public Tracked {
   bool live_ = false;     // OnEnable ran and OnDisable has not
   bool startQueued_ = false;
   bool removing_ = false;  // removal requested; gone at the end of the frame
-  std::uint8_t hooks_ = kAllHooks;
+  // A routine was started for it: only then has stopping its routines anything to look for.
+  bool ownsRoutines_ = false;
+  std::uint16_t hooks_ = kAllHooks;
   // Its place in the world's list of each stepped hook (physics step, frame, late frame).
   std::size_t steppingIndex_[3] = {0, 0, 0};
   std::vector<std::pair<std::string, std::function<void()>>> events_;
@@ -143,20 +154,24 @@ using ComponentMember = Signature Component::*;
   }
 
 template <class T>
-constexpr std::uint8_t HooksOf() {
-  std::uint8_t hooks = 0;
+constexpr std::uint16_t HooksOf() {
+  std::uint16_t hooks = 0;
   if constexpr (!FORMSHIFT_KEEPS_HOOK(OnPhysicsStep, void())) hooks |= kHookPhysicsStep;
   if constexpr (!FORMSHIFT_KEEPS_HOOK(OnFrame, void())) hooks |= kHookFrame;
   if constexpr (!FORMSHIFT_KEEPS_HOOK(OnLateFrame, void())) hooks |= kHookLateFrame;
-  if constexpr (!FORMSHIFT_KEEPS_HOOK(OnTriggerBegin, void(Collider&)) ||
-                !FORMSHIFT_KEEPS_HOOK(OnTriggerPersist, void(Collider&)) ||
-                !FORMSHIFT_KEEPS_HOOK(OnTriggerEnd, void(Collider&))) {
-    hooks |= kHookTrigger;
+  if constexpr (!FORMSHIFT_KEEPS_HOOK(OnTriggerBegin, void(Collider&))) hooks |= kHookTriggerBegin;
+  if constexpr (!FORMSHIFT_KEEPS_HOOK(OnTriggerPersist, void(Collider&))) {
+    hooks |= kHookTriggerPersist;
   }
-  if constexpr (!FORMSHIFT_KEEPS_HOOK(OnCollisionBegin, void(const Collision&)) ||
-                !FORMSHIFT_KEEPS_HOOK(OnCollisionPersist, void(const Collision&)) ||
-                !FORMSHIFT_KEEPS_HOOK(OnCollisionEnd, void(const Collision&))) {
-    hooks |= kHookCollision;
+  if constexpr (!FORMSHIFT_KEEPS_HOOK(OnTriggerEnd, void(Collider&))) hooks |= kHookTriggerEnd;
+  if constexpr (!FORMSHIFT_KEEPS_HOOK(OnCollisionBegin, void(const Collision&))) {
+    hooks |= kHookCollisionBegin;
+  }
+  if constexpr (!FORMSHIFT_KEEPS_HOOK(OnCollisionPersist, void(const Collision&))) {
+    hooks |= kHookCollisionPersist;
+  }
+  if constexpr (!FORMSHIFT_KEEPS_HOOK(OnCollisionEnd, void(const Collision&))) {
+    hooks |= kHookCollisionEnd;
   }
   if constexpr (!FORMSHIFT_KEEPS_HOOK(OnParticleHit, void(Object&))) hooks |= kHookParticleHit;
   return hooks;

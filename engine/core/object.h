@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/handle.h"
 #include "engine/core/transform.h"
 
@@ -70,16 +71,14 @@ class Object : public Tracked {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->removing_) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t != nullptr && !c->removing_) return t;
     }
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
-    for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->removing_) found.push_back(t);
-    }
+    AppendComponents(found);
     return found;
   }
   // This object first, then its descendants depth first; inactive ones only on request.
@@ -123,10 +122,15 @@ class Object : public Tracked {
   // This object and its descendants that are active in the hierarchy, parents first.
   std::vector<Object*> ActiveSubtree();
   template <class T>
+  void AppendComponents(std::vector<T*>& found) const {
+    for (const auto& c : components_) {
+      if (auto* t = ComponentCast<T>(c.get()); t != nullptr && !c->removing_) found.push_back(t);
+    }
+  }
+  template <class T>
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (T* t : GetComponents<T>())
-      found.push_back(t);
+    AppendComponents(found);
     for (Object* child : children_)
       child->CollectInChildren<T>(found, includeInactive);
   }

@@ -65,6 +65,7 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
   Routine::Handle handle = routine.Release();
   if (!handle) return 0;
   handle.promise().scheduler = this;
+  owner.ownsRoutines_ = true;
   const RoutineId id = nextId_++;
   entries_.push_back({id, &owner, Handle<Component>(&owner), handle, false, false});
   Step(entries_.size() - 1);
@@ -151,6 +152,11 @@ void RoutineScheduler::Stop(RoutineId id) {
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
+  // Most components never start a routine; an object's destruction asks for each of them.
+  if (!owner.ownsRoutines_) {
+    Compact();
+    return;
+  }
   ++depth_;  // keep indices stable while stopping
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].owner == &owner && entries_[i].handle) Stop(entries_[i].id);

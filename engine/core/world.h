@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -76,8 +76,7 @@ class World {
     std::vector<T*> found;
     for (const auto& object : objects_) {
       if (object->destroying_ || (!includeInactive && !object->activeInHierarchy_)) continue;
-      for (T* t : object->GetComponents<T>())
-        found.push_back(t);
+      object->AppendComponents(found);
     }
     return found;
   }
@@ -89,14 +88,21 @@ class World {
   S& AddSystem(Args&&... args) {
     auto system = std::make_unique<S>(std::forward<Args>(args)...);
     S& ref = *system;
-    systems_.push_back({std::type_index(typeid(S)), std::move(system)});
+    systems_.push_back({&typeid(S), std::move(system)});
     ref.OnAdded(*this);
     return ref;
   }
+  // Asked many times a frame: the type's own record is matched by address first (comparing
+  // records that differ compares their names as strings), then by name, for a type whose record
+  // another module holds.
   template <class S>
   S* GetSystem() const {
+    const std::type_info& wanted = typeid(S);
     for (const auto& entry : systems_) {
-      if (entry.type == std::type_index(typeid(S))) return static_cast<S*>(entry.system.get());
+      if (entry.type == &wanted) return static_cast<S*>(entry.system.get());
+    }
+    for (const auto& entry : systems_) {
+      if (*entry.type == wanted) return static_cast<S*>(entry.system.get());
     }
     return nullptr;
   }
@@ -132,7 +138,7 @@ class World {
   friend class SceneManager;
 
   struct SystemEntry {
-    std::type_index type;
+    const std::type_info* type;
     std::unique_ptr<System> system;
   };
   struct PendingDestroy {

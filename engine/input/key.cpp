@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cassert>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -22,10 +23,16 @@ constexpr std::array<std::string_view, kKeyCount> kNames = {
 }  // namespace
 
 std::optional<Key> KeyFromName(std::string_view name) {
-  for (int i = 0; i < kKeyCount; ++i) {
-    if (kNames[static_cast<std::size_t>(i)] == name) return static_cast<Key>(i);
-  }
-  return std::nullopt;
+  // Key bindings are read by name every frame: one look-up, not a compare per key.
+  static const std::unordered_map<std::string_view, Key> byName = [] {
+    std::unordered_map<std::string_view, Key> names;
+    for (int i = 0; i < kKeyCount; ++i)
+      names.emplace(kNames[static_cast<std::size_t>(i)], static_cast<Key>(i));
+    return names;
+  }();
+  const auto found = byName.find(name);
+  if (found == byName.end()) return std::nullopt;
+  return found->second;
 }
 
 std::string_view KeyName(Key key) {

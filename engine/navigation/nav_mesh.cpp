@@ -1,5 +1,6 @@
 #include "engine/navigation/nav_mesh.h"
 
+#include <memory>
 #include <vector>
 
 #include "engine/navigation/nav_mesh_impl.h"
@@ -66,10 +67,12 @@ NavPath NavMesh::FindPath(const Vec3& from, const Vec3& to) const {
   const dtPolyRef endRef = impl_->FindNearest(to, extents, end);
   if (startRef == 0 || endRef == 0) return result;
 
-  std::vector<dtPolyRef> polys(kMaxPathPolygons);
+  // Detour writes only what it returns: the buffers are left unset (a path is searched often,
+  // and setting 32 kB to zero each time cost more than most searches).
+  const auto polys = std::make_unique_for_overwrite<dtPolyRef[]>(kMaxPathPolygons);
   int polyCount = 0;
   const dtStatus status =
-      impl_->query->findPath(startRef, endRef, Ptr(start), Ptr(end), &impl_->filter, polys.data(),
+      impl_->query->findPath(startRef, endRef, Ptr(start), Ptr(end), &impl_->filter, polys.get(),
                              &polyCount, kMaxPathPolygons);
   if (dtStatusFailed(status) || polyCount == 0) return result;
   if (polys[static_cast<std::size_t>(polyCount - 1)] != endRef) {
@@ -79,9 +82,10 @@ NavPath NavMesh::FindPath(const Vec3& from, const Vec3& to) const {
                                      Ptr(end), nullptr);
   }
 
-  std::vector<float> points(static_cast<std::size_t>(kMaxPathPolygons) * 3);
+  const auto points =
+      std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(kMaxPathPolygons) * 3);
   int pointCount = 0;
-  impl_->query->findStraightPath(Ptr(start), Ptr(end), polys.data(), polyCount, points.data(),
+  impl_->query->findStraightPath(Ptr(start), Ptr(end), polys.get(), polyCount, points.get(),
                                  nullptr, nullptr, &pointCount, kMaxPathPolygons);
   result.corners.reserve(static_cast<std::size_t>(pointCount));
   for (int i = 0; i < pointCount; ++i)

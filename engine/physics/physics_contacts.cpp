@@ -27,6 +27,18 @@ bool AnyListens(const Object& object, ComponentHook hook) {
   return false;
 }
 
+ComponentHook HookOf(ContactPhase phase, bool trigger) {
+  switch (phase) {
+    case ContactPhase::Begin:
+      return trigger ? kHookTriggerBegin : kHookCollisionBegin;
+    case ContactPhase::Persist:
+      return trigger ? kHookTriggerPersist : kHookCollisionPersist;
+    case ContactPhase::End:
+      break;
+  }
+  return trigger ? kHookTriggerEnd : kHookCollisionEnd;
+}
+
 // Calls `call` on every enabled component of `object` whose type overrides `hook`, re-checking
 // before each call: a callback may deactivate the object or add components to it.
 template <class Call>
@@ -202,7 +214,7 @@ void PhysicsWorld::Impl::DeliverSide(Collider& recipient, Collider& other, Conta
   Body* selfBody = recipient.GetAttachedBody();
   Object* bodyOwner =
       selfBody != nullptr && &selfBody->GetObject() != &own ? &selfBody->GetObject() : nullptr;
-  const ComponentHook hook = trigger ? kHookTrigger : kHookCollision;
+  const ComponentHook hook = HookOf(phase, trigger);
   // Most contacts (a wheel on the road, a prop on the pavement) have nobody listening.
   if (!AnyListens(own, hook) && (bodyOwner == nullptr || !AnyListens(*bodyOwner, hook))) return;
   const Handle<Object> bodyObject = bodyOwner;

@@ -23,6 +23,15 @@ void WalkBelow(const Object& object, const UiLayoutNode& node, Visit& visit) {
   }
 }
 
+template <class Visit>
+void WalkObjectsBelow(const Object& object, Visit& visit) {
+  for (Object* child : object.Children()) {
+    if (!child->ActiveInHierarchy() || child->IsDestroying()) continue;
+    visit(*child);
+    WalkObjectsBelow(*child, visit);
+  }
+}
+
 bool CatchesPointer(const Object& object) {
   const auto* image = object.GetComponent<UiImage>();
   if (image != nullptr && image->Enabled() && image->catchesPointer) return true;
@@ -64,25 +73,41 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
   std::erase_if(canvases_, [&](const CanvasEntry& e) { return e.canvas == handle || !e.canvas; });
 }
 
-template <class Visit>
-void UiSystem::Walk(Visit&& visit) const {
+std::vector<Canvas*> UiSystem::RootCanvases() const {
   std::vector<std::pair<Canvas*, uint64_t>> roots;
   for (const CanvasEntry& entry : canvases_) {
     Canvas* canvas = entry.canvas.Get();
     if (canvas == nullptr || !canvas->IsActiveAndEnabled()) continue;
     if (RootCanvasOf(canvas->GetObject()) != canvas) continue;  // a group of an outer canvas
+    if (canvas->GetObject().IsDestroying()) continue;
     roots.emplace_back(canvas, entry.sequence);
   }
   std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
     return a.first->sortOrder != b.first->sortOrder ? a.first->sortOrder < b.first->sortOrder
                                                     : a.second < b.second;
   });
-  for (const auto& [canvas, sequence] : roots) {
+  std::vector<Canvas*> canvases;
+  canvases.reserve(roots.size());
+  for (const auto& root : roots)
+    canvases.push_back(root.first);
+  return canvases;
+}
+
+template <class Visit>
+void UiSystem::Walk(Visit&& visit) const {
+  for (Canvas* canvas : RootCanvases()) {
     Object& object = canvas->GetObject();
-    if (object.IsDestroying()) continue;
     const UiLayoutNode node = CanvasLayout(*canvas, screenWidth_, screenHeight_);
     visit(object, node);
     WalkBelow(object, node, visit);
+  }
+}
+
+template <class Visit>
+void UiSystem::WalkObjects(Visit&& visit) const {
+  for (Canvas* canvas : RootCanvases()) {
+    visit(canvas->GetObject());
+    WalkObjectsBelow(canvas->GetObject(), visit);
   }
 }
 
@@ -111,7 +136,7 @@ std::vector<UiElementView> UiSystem::VisibleElements() const {
 
 Object* UiSystem::FindElementByName(std::string_view name) const {
   Object* found = nullptr;
-  Walk([&](Object& object, const UiLayoutNode&) {
+  WalkObjects([&](Object& object) {
     if (object.Name() == name) found = &object;
   });
   return found;
@@ -202,7 +227,7 @@ void UiSystem::SetFocus(UiSelectable* selectable) {
 UiSelectable* UiSystem::FindSelectableByName(
     std::string_view name, const std::function<bool(const UiSelectable&)>& wanted) const {
   UiSelectable* found = nullptr;
-  Walk([&](Object& object, const UiLayoutNode&) {
+  WalkObjects([&](Object& object) {
     if (object.Name() != name) return;
     UiSelectable* selectable = object.GetComponent<UiSelectable>();
     if (selectable != nullptr && wanted(*selectable)) found = selectable;

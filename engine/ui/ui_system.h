@@ -122,8 +122,14 @@ class UiSystem : public System {
     Handle<Canvas> canvas;
     uint64_t sequence;
   };
+  // The root canvases in drawing order.
+  std::vector<Canvas*> RootCanvases() const;
+  // Every active element in drawing order (each canvas, then its tree depth first) with its
+  // layout; WalkObjects visits the same elements without working out their layout.
   template <class Visit>
   void Walk(Visit&& visit) const;
+  template <class Visit>
+  void WalkObjects(Visit&& visit) const;
   // The topmost selectable named `name` that `wanted` accepts, or null.
   UiSelectable* FindSelectableByName(std::string_view name,
                                      const std::function<bool(const UiSelectable&)>& wanted) const;

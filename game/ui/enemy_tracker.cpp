@@ -34,7 +34,7 @@ const engine::Vec2 kArrowSize{30.0f, 34.0f};
 const engine::Vec2 kBarSize{64.0f, 9.0f};
 
 CombatTarget* TargetOf(const engine::Handle<engine::Component>& handle) {
-  return dynamic_cast<CombatTarget*>(handle.Get());
+  return engine::ComponentCast<CombatTarget>(handle.Get());
 }
 
 void Show(const engine::Handle<engine::Object>& handle, bool shown) {

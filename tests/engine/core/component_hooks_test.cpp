@@ -43,13 +43,22 @@ class TriggerListener : public Component {
   void OnTriggerEnd(engine::Collider& /*other*/) override {}
 };
 
+class TouchWatcher : public Component {
+ public:
+  void OnTriggerPersist(engine::Collider& /*other*/) override {}
+  void OnCollisionBegin(const engine::Collision& /*collision*/) override {}
+};
+
 class Quiet : public Component {};
 
 static_assert(HooksOf<Quiet>() == 0);
 static_assert(HooksOf<FrameOnly>() == engine::kHookFrame);
 static_assert(HooksOf<LateFromBase>() == (engine::kHookFrame | engine::kHookLateFrame));
 static_assert(HooksOf<PrivatePhysics>() == engine::kHookPhysicsStep);
-static_assert(HooksOf<TriggerListener>() == engine::kHookTrigger);
+static_assert(HooksOf<TriggerListener>() == engine::kHookTriggerEnd);
+// Each contact phase on its own: a touch that goes on is delivered only where it is heard.
+static_assert(HooksOf<TouchWatcher>() ==
+              (engine::kHookTriggerPersist | engine::kHookCollisionBegin));
 
 using ComponentHooks = test::WorldTest;
 
