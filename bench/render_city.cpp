@@ -66,6 +66,18 @@ void MeasureFrames(benchmark::State& state, engine::World& world, engine::Render
   state.counters["process_cpu_ms"] = cpuPerFrame * 1000.0;
 }
 
+// Frames for at least 3 s each, or exactly N with FORMSHIFT_BENCH_FRAMES=N: two runs with
+// different N under `perf stat` or callgrind give the CPU time or instructions of a frame.
+void FrameCount(benchmark::internal::Benchmark* benchmark) {
+  const char* frames = std::getenv("FORMSHIFT_BENCH_FRAMES");
+  const long count = frames != nullptr ? std::strtol(frames, nullptr, 10) : 0;
+  if (count > 0) {
+    benchmark->Iterations(count);
+  } else {
+    benchmark->MinTime(3.0);
+  }
+}
+
 engine::Object& Element(engine::World& world, engine::Object& parent, const std::string& name,
                         engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
   engine::Object& object = world.CreateObject(name, &parent);
@@ -148,7 +160,7 @@ BENCHMARK(BM_CityView)
     ->Args({0, 0, 1, 100})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(3.0);
+    ->Apply(FrameCount);
 
 void BM_Level1(benchmark::State& state) {
   if (!HasDisplay(state)) return;
@@ -184,6 +196,6 @@ void BM_Level1(benchmark::State& state) {
   engine::Log::SetQuiet(false);
   std::filesystem::remove_all(settings);
 }
-BENCHMARK(BM_Level1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_Level1)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(FrameCount);
 
 }  // namespace

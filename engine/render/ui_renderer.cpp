@@ -2,6 +2,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +26,11 @@ constexpr float kAtlasFontPixels = 40.0f;       // glyphs are drawn scaled from 
 constexpr float kLargeAtlasFontPixels = 96.0f;  // ...or, for texts above kLargeTextFrom, this one
 constexpr float kLargeTextFrom = 48.0f;
 constexpr float kPi = 3.14159265f;
+// Sides of the painted discs (texels), smallest first: a disc is drawn from the first that is
+// stretched at most kMostStretch times (or the largest), so none is shrunk or stretched far.
+constexpr std::array<int, 3> kDiscTexels{16, 64, 256};
+constexpr float kMostStretch = 1.5f;
+constexpr float kPaintedDiscFrom = 6.0f;  // smaller discs and corners are drawn as polygons
 
 ImU32 Color(const Vec4& c, float alphaScale = 1.0f) {
   auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -133,7 +139,9 @@ void DrawPicture(ImDrawList& list, const UiImage& image, const UiScreenRect& r) 
   list.PopClipRect();
 }
 
-void DrawImage(ImDrawList& list, const UiImage& image, const UiScreenRect& r) {
+}  // namespace
+
+void UiRenderer::DrawImage(ImDrawList& list, const UiImage& image, const UiScreenRect& r) const {
   const ImU32 color = Color(image.color);
   const ImVec2 min(r.x, r.y);
   const ImVec2 max(r.x + r.width, r.y + r.height);
@@ -179,10 +187,10 @@ void DrawImage(ImDrawList& list, const UiImage& image, const UiScreenRect& r) {
       break;
     case SpriteShape::Rounded:
     case SpriteShape::Picture:
-      list.AddRectFilled(min, max, color, side * 0.25f);
+      FillRounded(list, min.x, min.y, max.x, max.y, side * 0.25f, color);
       break;
     case SpriteShape::Disc:
-      list.AddCircleFilled(centre, side * 0.5f, color, 48);
+      FillDisc(list, centre.x, centre.y, side * 0.5f, color);
       break;
     case SpriteShape::Ring: {
       const float thickness = std::max(2.0f, side * 0.12f);
@@ -223,6 +231,8 @@ void DrawImage(ImDrawList& list, const UiImage& image, const UiScreenRect& r) {
   if (clipped) list.PopClipRect();
 }
 
+namespace {
+
 void DrawToggle(ImDrawList& list, const UiToggle& toggle, const UiScreenRect& r) {
   // A switch on the right of the rectangle: the knob sits right and green when on.
   const float h = std::min(r.height * 0.6f, r.width * 0.4f);
@@ -256,6 +266,90 @@ void DrawSlider(ImDrawList& list, const UiSlider& slider, const UiScreenRect& r)
 
 }  // namespace
 
+void UiRenderer::PaintDiscs() {
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  unsigned char* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  atlas.GetTexDataAsRGBA32(&pixels, &width, &height);  // packs the atlas, custom rects too
+  for (AtlasDisc& disc : discs_) {
+    const ImFontAtlasCustomRect* rect =
+        disc.rect >= 0 ? atlas.GetCustomRectByIndex(disc.rect) : nullptr;
+    if (pixels == nullptr || rect == nullptr || !rect->IsPacked()) {
+      disc.rect = -1;
+      continue;
+    }
+    // White, with the disc's coverage in alpha: one texel of soft edge, one of clear border so
+    // filtering never reaches the neighbouring glyphs.
+    const int side = rect->Width - 2;
+    const float radius = 0.5f * static_cast<float>(side);
+    for (int y = 0; y < rect->Height; ++y) {
+      for (int x = 0; x < rect->Width; ++x) {
+        const float dx = static_cast<float>(x - 1) + 0.5f - radius;
+        const float dy = static_cast<float>(y - 1) + 0.5f - radius;
+        const float coverage = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+        unsigned char* texel =
+            pixels + 4 * (static_cast<std::size_t>(rect->Y + y) * static_cast<std::size_t>(width) +
+                          static_cast<std::size_t>(rect->X + x));
+        texel[0] = texel[1] = texel[2] = 255;
+        texel[3] = static_cast<unsigned char>(coverage * 255.0f + 0.5f);
+      }
+    }
+    disc.side = static_cast<float>(side);
+    disc.u0 = static_cast<float>(rect->X + 1) / static_cast<float>(width);
+    disc.v0 = static_cast<float>(rect->Y + 1) / static_cast<float>(height);
+    disc.u1 = static_cast<float>(rect->X + 1 + side) / static_cast<float>(width);
+    disc.v1 = static_cast<float>(rect->Y + 1 + side) / static_cast<float>(height);
+  }
+}
+
+const UiRenderer::AtlasDisc* UiRenderer::DiscFor(float diameter) const {
+  if (diameter < kPaintedDiscFrom) return nullptr;
+  std::size_t i = 0;
+  while (i + 1 < discs_.size() && discs_[i].side * kMostStretch < diameter)
+    ++i;
+  return discs_[i].rect >= 0 ? &discs_[i] : nullptr;
+}
+
+void UiRenderer::FillDisc(ImDrawList& list, float cx, float cy, float radius,
+                          unsigned color) const {
+  const AtlasDisc* disc = DiscFor(2.0f * radius);
+  if (disc == nullptr) {
+    list.AddCircleFilled(ImVec2(cx, cy), radius, color, 48);
+    return;
+  }
+  list.AddImage(ImGui::GetIO().Fonts->TexID, ImVec2(cx - radius, cy - radius),
+                ImVec2(cx + radius, cy + radius), ImVec2(disc->u0, disc->v0),
+                ImVec2(disc->u1, disc->v1), color);
+}
+
+void UiRenderer::FillRounded(ImDrawList& list, float x0, float y0, float x1, float y1,
+                             float rounding, unsigned color) const {
+  const float r = std::min(rounding, 0.5f * std::min(x1 - x0, y1 - y0));
+  const AtlasDisc* disc = DiscFor(2.0f * r);
+  if (disc == nullptr) {
+    list.AddRectFilled(ImVec2(x0, y0), ImVec2(x1, y1), color, r);
+    return;
+  }
+  // Nine pieces: the corners are the painted disc's quarters, the rest plain rectangles.
+  const float um = 0.5f * (disc->u0 + disc->u1);
+  const float vm = 0.5f * (disc->v0 + disc->v1);
+  const ImTextureID atlas = ImGui::GetIO().Fonts->TexID;
+  list.AddImage(atlas, ImVec2(x0, y0), ImVec2(x0 + r, y0 + r), ImVec2(disc->u0, disc->v0),
+                ImVec2(um, vm), color);
+  list.AddImage(atlas, ImVec2(x1 - r, y0), ImVec2(x1, y0 + r), ImVec2(um, disc->v0),
+                ImVec2(disc->u1, vm), color);
+  list.AddImage(atlas, ImVec2(x0, y1 - r), ImVec2(x0 + r, y1), ImVec2(disc->u0, vm),
+                ImVec2(um, disc->v1), color);
+  list.AddImage(atlas, ImVec2(x1 - r, y1 - r), ImVec2(x1, y1), ImVec2(um, vm),
+                ImVec2(disc->u1, disc->v1), color);
+  list.AddRectFilled(ImVec2(x0 + r, y0), ImVec2(x1 - r, y1), color);
+  if (y1 - y0 > 2.0f * r) {
+    list.AddRectFilled(ImVec2(x0, y0 + r), ImVec2(x0 + r, y1 - r), color);
+    list.AddRectFilled(ImVec2(x1 - r, y0 + r), ImVec2(x1, y1 - r), color);
+  }
+}
+
 bool UiRenderer::Init(bool gles, const std::string& fontPath, std::string& error) {
   IMGUI_CHECKVERSION();
   context_ = ImGui::CreateContext();
@@ -284,6 +378,11 @@ bool UiRenderer::Init(bool gles, const std::string& fontPath, std::string& error
     config.SizePixels = 26.0f;  // the built-in font scales up blockily but stays readable
     font_ = io.Fonts->AddFontDefault(&config);
   }
+  for (std::size_t i = 0; i < discs_.size(); ++i) {
+    discs_[i].rect = io.Fonts->AddCustomRectRegular(kDiscTexels[i] + 2, kDiscTexels[i] + 2);
+    discs_[i].side = static_cast<float>(kDiscTexels[i]);
+  }
+  PaintDiscs();
   if (!ImGui_ImplOpenGL3_Init(gles ? "#version 300 es" : "#version 330 core")) {
     error = "the ImGui OpenGL3 backend did not start";
     return false;
@@ -406,12 +505,13 @@ void UiRenderer::DrawElement(ImDrawList& list, const UiElementView& view) {
       DrawSlider(list, *slider, r);
     } else if (dynamic_cast<UiButton*>(&selectable) != nullptr) {
       if (view.image == nullptr) {
-        list.AddRectFilled(min, max, Color(Vec4(0.16f, 0.32f, 0.62f, 0.92f)), rounding);
+        FillRounded(list, min.x, min.y, max.x, max.y, rounding,
+                    Color(Vec4(0.16f, 0.32f, 0.62f, 0.92f)));
       }
       if (selectable.IsPressed()) {
-        list.AddRectFilled(min, max, IM_COL32(0, 0, 0, 70), rounding);
+        FillRounded(list, min.x, min.y, max.x, max.y, rounding, IM_COL32(0, 0, 0, 70));
       } else if (!selectable.IsInteractive()) {
-        list.AddRectFilled(min, max, IM_COL32(90, 90, 90, 120), rounding);
+        FillRounded(list, min.x, min.y, max.x, max.y, rounding, IM_COL32(90, 90, 90, 120));
       }
     }
   }
@@ -459,6 +559,11 @@ int UiRenderer::Draw(const UiSystem* ui, int width, int height, float deltaTime,
   ImGui::Render();
   ImDrawData* data = ImGui::GetDrawData();
   ImGui_ImplOpenGL3_RenderDrawData(data);
+  // The atlas is in a texture now: its CPU copy (about 20 MB at these font sizes) is not needed.
+  if (io.Fonts->TexID != nullptr &&
+      (io.Fonts->TexPixelsAlpha8 != nullptr || io.Fonts->TexPixelsRGBA32 != nullptr)) {
+    io.Fonts->ClearTexData();
+  }
   int commands = 0;
   for (int i = 0; i < data->CmdListsCount; ++i)
     commands += data->CmdLists[i]->CmdBuffer.Size;

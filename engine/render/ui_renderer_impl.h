@@ -6,8 +6,13 @@
 // Sprites are drawn by name, matched case-insensitively: one containing "circle" or "knob" is a
 // filled disc inscribed in the rectangle, "ring" a circle outline, "round" a rounded rectangle;
 // any other name (or none) a plain rectangle of the image colour.
+//
+// Discs and rounded corners come from soft-edged discs painted into the font atlas: a disc is one
+// textured quad, a rounded rectangle nine, instead of a fan of thin slivers with an edge fringe,
+// which a software rasterizer shades block by block many times over.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -17,7 +22,9 @@ struct ImDrawList;
 
 namespace engine {
 
+class UiImage;
 class UiSystem;
+struct UiScreenRect;
 struct UiElementView;
 
 class UiRenderer {
@@ -32,6 +39,18 @@ class UiRenderer {
            const std::vector<std::string>& overlay, int& elementsDrawn);
 
  private:
+  // A painted disc of the atlas: its side in texels and its corners in texture coordinates.
+  struct AtlasDisc {
+    int rect = -1;
+    float side = 0.0f;
+    float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
+  };
+  void PaintDiscs();
+  const AtlasDisc* DiscFor(float diameter) const;
+  void DrawImage(ImDrawList& list, const UiImage& image, const UiScreenRect& r) const;
+  void FillDisc(ImDrawList& list, float cx, float cy, float radius, unsigned color) const;
+  void FillRounded(ImDrawList& list, float x0, float y0, float x1, float y1, float rounding,
+                   unsigned color) const;
   void DrawElement(ImDrawList& list, const UiElementView& view);
   void DrawText(ImDrawList& list, const UiElementView& view);
 
@@ -41,7 +60,8 @@ class UiRenderer {
   // only the built-in font is at hand.
   ImFont* largeFont_ = nullptr;
   bool backendUp_ = false;
-  const UiSystem* ui_ = nullptr;  // the UI being drawn (its languages and text size)
+  std::array<AtlasDisc, 3> discs_{};  // smallest first
+  const UiSystem* ui_ = nullptr;      // the UI being drawn (its languages and text size)
 };
 
 }  // namespace engine

@@ -5,10 +5,12 @@
 #include <stb/stb_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
@@ -230,6 +232,79 @@ TEST_P(RenderDisplayTest, CityOfHundredsOfBoxesTakesAFewDrawCalls) {
     }
   }
   EXPECT_GT(changes, 200);
+}
+
+// Discs and rounded rectangles of every size class: filled to their edges, their straight sides
+// whole, and clear outside their curves (the bounding box's corners stay background).
+TEST_P(RenderDisplayTest, RoundHudShapesFillToTheirEdgesAndLeaveCornersClear) {
+  engine::Object& hud = world.CreateObject("Hud");
+  hud.AddComponent<engine::Canvas>();
+  struct Case {
+    const char* sprite;
+    engine::Vec2 position;  // top-left, pixels from the screen's top-left
+    engine::Vec2 size;
+    float curve;  // the corners' radius as the sprite draws it, over the shorter side
+  };
+  const Case cases[] = {
+      {"Circle", {20, 20}, {200, 200}, 0.5f},  // the large painted disc
+      {"Knob", {250, 20}, {40, 40}, 0.5f},     // the small one
+      {"Circle", {310, 20}, {10, 10}, 0.5f},   // a dot: drawn as a polygon
+      {"Rounded", {250, 120}, {300, 100}, 0.25f},
+      {"Rounded", {250, 240}, {100, 16}, 0.25f},  // a thin bar
+  };
+  std::vector<engine::Object*> shapes;
+  for (const Case& c : cases) {
+    engine::Object& shape = world.CreateObject(c.sprite, &hud);
+    auto& rect = shape.AddComponent<engine::UiRect>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = engine::Vec2(0.0f, 1.0f);
+    rect.anchoredPosition = engine::Vec2(c.position.x, -c.position.y);
+    rect.size = c.size;
+    auto& image = shape.AddComponent<engine::UiImage>();
+    image.sprite = c.sprite;
+    image.color = engine::Vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    shapes.push_back(&shape);
+  }
+  world.Frame(0.02);
+  world.Frame(0.02);
+  ASSERT_TRUE(render->Screenshot(OutputPath()));
+  const Image image = Load(OutputPath());
+  std::filesystem::remove(OutputPath());
+  ASSERT_NE(image.pixels, nullptr);
+  auto blue = [&](float x, float y) {
+    const unsigned char* p = image.At(static_cast<int>(x), static_cast<int>(y));
+    return p[2] > 200 && p[0] < 40 && p[1] < 40;
+  };
+  auto background = [&](float x, float y) {
+    const unsigned char* p = image.At(static_cast<int>(x), static_cast<int>(y));
+    return p[0] > 150;
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::string(c.sprite) + " " + std::to_string(static_cast<int>(c.size.x)));
+    const engine::UiScreenRect r = ui->ScreenRectOf(*shapes[i]);
+    ASSERT_TRUE(r.x >= 0.0f && r.y >= 0.0f && r.x + r.width < static_cast<float>(image.width) &&
+                r.y + r.height < static_cast<float>(image.height));
+    const float curve = c.curve * std::min(r.width, r.height);
+    const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    const float cx = 0.5f * (x0 + x1), cy = 0.5f * (y0 + y1);
+    EXPECT_TRUE(blue(cx, cy)) << "the middle is filled";
+    if (r.width < 10.0f) continue;
+    // Just inside the middle of each side, and just inside the curve on a corner's diagonal.
+    EXPECT_TRUE(blue(cx, y0 + 1.5f));
+    EXPECT_TRUE(blue(cx, y1 - 1.5f));
+    EXPECT_TRUE(blue(x0 + 1.5f, cy));
+    EXPECT_TRUE(blue(x1 - 1.5f, cy));
+    const float in = curve * (1.0f - 0.7071f) + 2.0f;
+    EXPECT_TRUE(blue(x0 + in, y0 + in));
+    EXPECT_TRUE(blue(x1 - in, y1 - in));
+    // Outside the curve, inside the box: background.
+    const float out = curve * (1.0f - 0.7071f) - 2.0f;
+    if (out < 1.0f) continue;
+    EXPECT_TRUE(background(x0 + out, y0 + out));
+    EXPECT_TRUE(background(x1 - out, y0 + out));
+    EXPECT_TRUE(background(x0 + out, y1 - out));
+    EXPECT_TRUE(background(x1 - out, y1 - out));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderDisplayTest, testing::Values(false, true),
