@@ -508,10 +508,18 @@ void UiRenderer::DrawElement(ImDrawList& list, const UiElementView& view) {
         FillRounded(list, min.x, min.y, max.x, max.y, rounding,
                     Color(Vec4(0.16f, 0.32f, 0.62f, 0.92f)));
       }
-      if (selectable.IsPressed()) {
-        FillRounded(list, min.x, min.y, max.x, max.y, rounding, IM_COL32(0, 0, 0, 70));
-      } else if (!selectable.IsInteractive()) {
-        FillRounded(list, min.x, min.y, max.x, max.y, rounding, IM_COL32(90, 90, 90, 120));
+      // Pressed or switched off: the button's own shape darkened or greyed.
+      const ImU32 shade = selectable.IsPressed()        ? IM_COL32(0, 0, 0, 70)
+                          : !selectable.IsInteractive() ? IM_COL32(90, 90, 90, 120)
+                                                        : 0;
+      const bool disc = view.image != nullptr && ShapeOf(view.image->sprite) == SpriteShape::Disc;
+      if (shade == 0) {
+        // neither: nothing over the button
+      } else if (disc) {
+        FillDisc(list, 0.5f * (min.x + max.x), 0.5f * (min.y + max.y),
+                 0.5f * std::min(r.width, r.height), shade);
+      } else {
+        FillRounded(list, min.x, min.y, max.x, max.y, rounding, shade);
       }
     }
   }

@@ -19,6 +19,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
@@ -234,8 +235,9 @@ TEST_P(RenderDisplayTest, CityOfHundredsOfBoxesTakesAFewDrawCalls) {
   EXPECT_GT(changes, 200);
 }
 
-// Discs and rounded rectangles of every size class: filled to their edges, their straight sides
-// whole, and clear outside their curves (the bounding box's corners stay background).
+// Discs and rounded rectangles of every size class, and the grey cover of a switched-off round
+// button: filled to their edges, their straight sides whole, and clear outside their curves (the
+// bounding box's corners stay background).
 TEST_P(RenderDisplayTest, RoundHudShapesFillToTheirEdgesAndLeaveCornersClear) {
   engine::Object& hud = world.CreateObject("Hud");
   hud.AddComponent<engine::Canvas>();
@@ -251,6 +253,7 @@ TEST_P(RenderDisplayTest, RoundHudShapesFillToTheirEdgesAndLeaveCornersClear) {
       {"Circle", {310, 20}, {10, 10}, 0.5f},   // a dot: drawn as a polygon
       {"Rounded", {250, 120}, {300, 100}, 0.25f},
       {"Rounded", {250, 240}, {100, 16}, 0.25f},  // a thin bar
+      {"Circle", {20, 240}, {100, 100}, 0.5f},    // a switched-off button: greyed as a disc
   };
   std::vector<engine::Object*> shapes;
   for (const Case& c : cases) {
@@ -262,6 +265,8 @@ TEST_P(RenderDisplayTest, RoundHudShapesFillToTheirEdgesAndLeaveCornersClear) {
     auto& image = shape.AddComponent<engine::UiImage>();
     image.sprite = c.sprite;
     image.color = engine::Vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    if (&c == &cases[std::size(cases) - 1])
+      shape.AddComponent<engine::UiButton>().interactable = false;
     shapes.push_back(&shape);
   }
   world.Frame(0.02);
@@ -270,13 +275,13 @@ TEST_P(RenderDisplayTest, RoundHudShapesFillToTheirEdgesAndLeaveCornersClear) {
   const Image image = Load(OutputPath());
   std::filesystem::remove(OutputPath());
   ASSERT_NE(image.pixels, nullptr);
-  auto blue = [&](float x, float y) {
+  auto blue = [&](float x, float y) {  // the greyed button's blue is dimmed and tinted
     const unsigned char* p = image.At(static_cast<int>(x), static_cast<int>(y));
-    return p[2] > 200 && p[0] < 40 && p[1] < 40;
+    return p[2] > 130 && p[0] < 60 && p[1] < 60;
   };
   auto background = [&](float x, float y) {
     const unsigned char* p = image.At(static_cast<int>(x), static_cast<int>(y));
-    return p[0] > 150;
+    return p[0] > 170;  // the sky; a shape or a grey cover over the sky is darker
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
