@@ -68,8 +68,10 @@ NavPath NavMesh::FindPath(const Vec3& from, const Vec3& to) const {
   if (startRef == 0 || endRef == 0) return result;
 
   // Detour writes only what it returns: the buffers are left unset (a path is searched often,
-  // and setting 32 kB to zero each time cost more than most searches).
-  const auto polys = std::make_unique_for_overwrite<dtPolyRef[]>(kMaxPathPolygons);
+  // and setting 32 kB to zero each time cost more than most searches). A plain array new leaves
+  // them unset on every standard library we build with (the browser's has no
+  // make_unique_for_overwrite).
+  const std::unique_ptr<dtPolyRef[]> polys(new dtPolyRef[kMaxPathPolygons]);
   int polyCount = 0;
   const dtStatus status =
       impl_->query->findPath(startRef, endRef, Ptr(start), Ptr(end), &impl_->filter, polys.get(),
@@ -82,8 +84,7 @@ NavPath NavMesh::FindPath(const Vec3& from, const Vec3& to) const {
                                      Ptr(end), nullptr);
   }
 
-  const auto points =
-      std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(kMaxPathPolygons) * 3);
+  const std::unique_ptr<float[]> points(new float[static_cast<std::size_t>(kMaxPathPolygons) * 3]);
   int pointCount = 0;
   impl_->query->findStraightPath(Ptr(start), Ptr(end), polys.get(), polyCount, points.get(),
                                  nullptr, nullptr, &pointCount, kMaxPathPolygons);
