@@ -7,6 +7,7 @@
 
 #include "animation_fixture.h"
 #include "engine/animation/animator_controller_library.h"
+#include "support/run_binary.h"
 
 namespace engine {
 namespace {
@@ -136,9 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
     test::RowName<BadRow>);
 
 TEST(ControllerLoadTest, FilesAreNamedByTheirStemUnlessTheyNameThemselves) {
-  const auto folder = std::filesystem::temp_directory_path() / "formshift_controller_load_test";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const test::TempDir dir;  // its own folder: test processes run side by side
+  const std::filesystem::path& folder = dir.Path();
   json unnamed = ValidController();
   unnamed.erase("name");
   std::ofstream(folder / "enemy.json") << unnamed.dump();
@@ -152,7 +152,6 @@ TEST(ControllerLoadTest, FilesAreNamedByTheirStemUnlessTheyNameThemselves) {
   EXPECT_NE(library.Find("enemy"), nullptr);
   EXPECT_NE(library.Find("Hero"), nullptr);
   EXPECT_THAT(library.LoadFile((folder / "missing.json").string()).at(0), HasSubstr("cannot open"));
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

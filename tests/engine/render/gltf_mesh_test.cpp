@@ -17,6 +17,7 @@
 #include "engine/render/figure_renderer.h"
 #include "engine/render/gltf_mesh.h"
 #include "engine/render/render_system.h"
+#include "support/run_binary.h"
 
 namespace {
 
@@ -27,15 +28,8 @@ const std::filesystem::path kFixtures =
 
 class GltfTest : public ::testing::Test {
  protected:
-  GltfTest() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("formshift-gltf-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  ~GltfTest() override { std::filesystem::remove_all(dir_); }
   std::string Write(const std::string& name, const std::string& text) {
-    const std::filesystem::path path = dir_ / name;
+    const std::filesystem::path path = dir_.Path() / name;
     std::ofstream(path, std::ios::binary) << text;
     return path.string();
   }
@@ -43,7 +37,8 @@ class GltfTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-  std::filesystem::path dir_;
+  // A folder of this test's own: the suite runs many test processes side by side.
+  test::TempDir dir_;
 };
 
 TEST_F(GltfTest, TheMarkerLoadsAsAUnitMeshFromTextAndBinaryAlike) {
@@ -102,7 +97,7 @@ TEST_F(GltfTest, ABrokenFileIsRefusedNamingIt) {
     std::string path;
   };
   const Case cases[] = {
-      {"missing", (dir_ / "nowhere.gltf").string()},
+      {"missing", dir_ / "nowhere.gltf"},
       {"not a model file", Write("marker.obj", text)},
       {"not JSON", Write("garbage.gltf", "{ this is not")},
       {"truncated binary", Write("cut.glb", glb.substr(0, glb.size() / 2))},
@@ -124,7 +119,7 @@ TEST_F(GltfTest, ABrokenFileIsRefusedNamingIt) {
 }
 
 TEST_F(GltfTest, AModelOrPartNamingAFileGetsItsMeshLoadedOnce) {
-  std::filesystem::copy_file(kFixtures / "marker.glb", dir_ / "marker.glb");
+  std::filesystem::copy_file(kFixtures / "marker.glb", dir_.Path() / "marker.glb");
   const std::string models = Write("models.json", R"({"models": [
     {"name": "Marker", "file": "marker.glb"},
     {"name": "Guard", "parts": [

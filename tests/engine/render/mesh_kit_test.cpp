@@ -16,6 +16,7 @@
 #include "engine/render/figure_renderer.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/render_system.h"
+#include "support/run_binary.h"
 
 namespace {
 
@@ -86,19 +87,14 @@ TEST(MeshKitTest, OcclusionDarkensACreaseAndTheBottom) {
 class FigureModelTest : public ::testing::Test {
  protected:
   void SetUp() override { engine::Log::SetQuiet(true); }
-  void TearDown() override {
-    engine::Log::SetQuiet(false);
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { engine::Log::SetQuiet(false); }
   std::string Write(const std::string& text) {
-    std::filesystem::create_directories(dir_);
-    const std::string path = (dir_ / ("models" + std::to_string(files_++) + ".json")).string();
+    const std::string path = dir_ / ("models" + std::to_string(files_++) + ".json");
     std::ofstream(path) << text;
     return path;
   }
-  std::filesystem::path dir_ =
-      std::filesystem::temp_directory_path() /
-      ("formshift_models_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  // A folder of this test's own: the suite runs many test processes side by side.
+  test::TempDir dir_;
   int files_ = 0;
 };
 
