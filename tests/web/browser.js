@@ -161,6 +161,17 @@ async function closeAdsUntil(page, what, done, timeoutMs = 60000, act = null) {
   throw new Error(`timed out waiting for ${what}; last log lines:\n  ${page.logs.slice(-8).join('\n  ')}`);
 }
 
+// In a level that has just loaded: closes any ad, confirms the mission message and waits until
+// the level runs (message gone, time flowing).
+async function confirmMissionMessage(page) {
+  await closeAdsUntil(page, 'the mission message', (r) => r.panels && r.panels.message);
+  await tap(page, 'OnUnderstandClick');
+  await waitFor(page, 'play', () => {
+    const r = window.formshift.report();
+    return !r.panels.message && r.time_scale > 0.5;
+  }, null, 10000);
+}
+
 // Decodes an 8-bit RGB or RGBA PNG (what the browser's screenshots are) into RGBA pixels.
 function decodePng(buffer) {
   let offset = 8;
@@ -229,4 +240,4 @@ function pictureStats(png) {
 }
 
 module.exports = { startServer, launch, close, browserCpuSeconds, phonePage, seedSettings, report, waitFor, waitForScene, uiRect, tap,
-  closeAdsUntil, pictureStats };
+  closeAdsUntil, confirmMissionMessage, pictureStats };

@@ -132,12 +132,7 @@ test('a phone player taps through the menu and wins level 1 with touches alone',
   await b.tap(page, 'OnMission1_Clicked');
   await b.tap(page, 'LoadLevelM1:1');
   await b.waitForScene(page, 'Gameplay');
-  await b.closeAdsUntil(page, 'the mission message', (r) => r.panels && r.panels.message);
-  await b.tap(page, 'OnUnderstandClick');
-  await b.waitFor(page, 'play', () => {
-    const r = window.formshift.report();
-    return !r.panels.message && r.time_scale > 0.5;
-  }, null, 10000);
+  await b.confirmMissionMessage(page);
   const levelTime = (await b.report(page)).flags.timeLeft;
   const played = await playLevelByTouch(page, { timeoutMs: 240000 });
   // The win brings an interstitial: closed with a tap, it leaves the completion panel.
@@ -206,12 +201,7 @@ test('a hidden tab pauses the level', async ({ browser, base }) => {
   const page = await b.phonePage(browser);
   await page.goto(base + 'index.html?mission=1&level=1');
   await b.waitForScene(page, 'Gameplay');
-  await b.closeAdsUntil(page, 'the mission message', (r) => r.panels && r.panels.message);
-  await b.tap(page, 'OnUnderstandClick');
-  await b.waitFor(page, 'play', () => {
-    const r = window.formshift.report();
-    return !r.panels.message && r.time_scale > 0.5;
-  }, null, 10000);
+  await b.confirmMissionMessage(page);
   const other = await browser.newPage();
   await other.bringToFront();
   await new Promise((resolve) => setTimeout(resolve, 500));
