@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -165,8 +166,10 @@ BENCHMARK(BM_CityView)
 void BM_Level1(benchmark::State& state) {
   if (!HasDisplay(state)) return;
   engine::Log::SetQuiet(true);
+  // A folder of this run's own: two runs side by side must not share (or delete) one.
   const std::filesystem::path settings =
-      std::filesystem::temp_directory_path() / "formshift_bench_level1";
+      std::filesystem::temp_directory_path() /
+      ("formshift_bench_level1_" + std::to_string(static_cast<long>(getpid())));
   std::filesystem::remove_all(settings);
   app::Options options;
   options.mission = 1;
