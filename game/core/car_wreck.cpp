@@ -68,8 +68,26 @@ void CarWreck::Wreck() {
     return;
   }
   engine::Object& plume = GetWorld().Instantiate(*smoke, &GetObject());
-  plume.GetTransform().SetLocalPosition(smokeOffset);
+  plumeRotation_ = plume.GetTransform().LocalRotation();
+  plume_ = &plume;
+  OnLateFrame();
   if (smokeSeconds > 0.0f) GetWorld().Destroy(plume, smokeSeconds);
+}
+
+void CarWreck::OnLateFrame() {
+  engine::Object* plume = plume_.Get();
+  if (plume == nullptr) return;
+  // Above the body as it would be upright: the offset's height straight up, its run along the
+  // car's heading, whatever way up the car now lies.
+  const engine::Transform& body = GetTransform();
+  engine::Vec3 heading = body.Forward();
+  heading.y = 0.0f;
+  const float run = engine::Length(heading);
+  heading = run > 1e-4f ? heading / run : engine::Vec3(0.0f, 0.0f, 1.0f);
+  const engine::Vec3 side(heading.z, 0.0f, -heading.x);
+  const engine::Vec3 at = body.Position() + engine::Vec3(0.0f, smokeOffset.y, 0.0f) +
+                          heading * smokeOffset.z + side * smokeOffset.x;
+  plume->GetTransform().SetPositionAndRotation(at, plumeRotation_);
 }
 
 bool WreckCar(engine::Object& car) {

@@ -4,14 +4,16 @@
 // askew (each turned by up to `tiltDegrees` about its width and length and pressed down by up to
 // `dent` metres, picked per part from the car's name, so a wreck looks the same from run to run)
 // and starts the template `smokeEffect` at `smokeOffset` above the body's pivot, removed again
-// after `smokeSeconds`. Only the look changes: the car's collider, body and wheel places are left
-// as they are.
+// after `smokeSeconds`. The plume follows the body but keeps the world's up, as it stood when the
+// car was upright: smoke and fire rise over a car that rolls or lands on its roof, not into the
+// road. Only the look changes: the car's collider, body and wheel places are left as they are.
 #pragma once
 
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -35,8 +37,12 @@ class CarWreck : public engine::Component {
   void Wreck();
   bool Wrecked() const { return wrecked_; }
 
+  void OnLateFrame() override;
+
  private:
   bool wrecked_ = false;
+  engine::Handle<engine::Object> plume_;
+  engine::Quat plumeRotation_{engine::kIdentity};  // the template's own turn, in the world
 };
 
 // Wrecks the car `car` (its body's CarWreck, wherever it hangs under the car); false when it has

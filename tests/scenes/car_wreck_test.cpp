@@ -84,4 +84,27 @@ TEST_F(CarWreckScene, ABlastWrecksTheCarItReachesAndNoOther) {
   EXPECT_EQ(SmokeParticles(hit), 0) << "the smoke is gone";
 }
 
+// A wrecked car that rolls onto its roof still smokes and burns upwards, above it, not into the
+// road.
+TEST_F(CarWreckScene, TheSmokeRisesAboveACarOnItsRoof) {
+  Load(1, 1);
+  engine::Object& car = Car("ParkedCar_1");
+  ASSERT_TRUE(game::WreckCar(car));
+  engine::Transform& t = car.GetTransform();
+  const engine::Vec3 pivot = t.Position();
+  t.SetRotation(t.Rotation() * engine::FromEuler(engine::Vec3(0.0f, 0.0f, 180.0f)));
+  Seconds(2.0);
+  int particles = 0, rising = 0;
+  for (const auto* emitter : car.GetComponentsInChildren<engine::ParticleEmitter>()) {
+    EXPECT_GT(emitter->GetTransform().Position().y, car.GetTransform().Position().y + 0.5f)
+        << emitter->GetObject().Name() << " sits above the upturned body";
+    for (const auto& particle : emitter->Particles()) {
+      ++particles;
+      rising += particle.position.y > pivot.y + 0.5f;
+    }
+  }
+  ASSERT_GT(particles, 5) << "it smokes";
+  EXPECT_GT(rising, particles * 3 / 4) << "the smoke and fire are above the car";
+}
+
 }  // namespace
