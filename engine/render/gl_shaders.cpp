@@ -51,11 +51,16 @@ flat out vec3 vLight;
 out vec2 vCell;      // window cells across and up the face
 flat out vec4 vFace; // roof (2) or window style, top window row, the face's lighting seed
 #elif PATTERN == 2
-out vec2 vRoad;      // metres across (from the middle), and the world coordinate along the road
+// Metres across (from the middle); along the road in dashes (6 m each); along the road in crossing
+// spacings, from the middle between two crossings (0.5 at a crossing's centre line).
+out vec3 vRoad;
 flat out vec2 vLane; // top (1) or side, half the road's width
 #elif PATTERN == 3
 out vec2 vSlab;      // paving slabs
 flat out float vTop;
+#endif
+#if PATTERN == 2
+uniform vec2 uRoadGrid;  // spacing of the crossing roads and where one runs (metres); 0: none
 #endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -91,7 +96,9 @@ void main() {
   vFace = vec4(abs(aNormal.y) > 0.5 ? 2.0 : fract((q.x + q.y) * q.z), (size.y - 1.0) / 3.3, seed);
 #elif PATTERN == 2
   bool alongZ = size.z >= size.x;
-  vRoad = alongZ ? vec2(local.x, world.z) : vec2(local.z, world.x);
+  vec2 road = alongZ ? vec2(local.x, world.z) : vec2(local.z, world.x);
+  float spacing = max(uRoadGrid.x, 1e-3);
+  vRoad = vec3(road.x, road.y / 6.0, (road.y - uRoadGrid.y) / spacing + 0.5);
   vLane = vec2(aNormal.y > 0.5 ? 1.0 : 0.0, (alongZ ? size.x : size.z) * 0.5);
 #elif PATTERN == 3
   vSlab = (local.xz + size.xz * 0.5) / 1.5;
@@ -122,16 +129,16 @@ flat in vec3 vLight;
 in vec2 vCell;
 flat in vec4 vFace;
 #elif PATTERN == 2
-in vec2 vRoad;
+in vec3 vRoad;
 flat in vec2 vLane;
 #elif PATTERN == 3
 in vec2 vSlab;
 flat in float vTop;
 #endif
-uniform vec2 uFog;  // start, end
+uniform vec2 uFog;  // fog = clamp(depth * uFog.x + uFog.y, 0, 1): none before its start, all by its end
 uniform vec3 uHorizonColor;
 #if PATTERN == 2
-uniform vec2 uRoadGrid;  // spacing of the crossing roads and where one runs (metres); 0: none
+uniform vec2 uRoadGrid;
 #endif
 #if SHADOW_MAP
 uniform sampler2DShadow uShadowMap;
@@ -174,22 +181,20 @@ vec3 Windows(vec3 base) {
 }
 #elif PATTERN == 2
 // Asphalt with edge lines and a dashed centre line (and lane lines on wide roads), plain in the
-// junctions, with a zebra crossing before each one.
+// junctions, with a zebra crossing before each one. Every coordinate comes interpolated in the unit
+// it is used in, and the paint is one blend with no branches per pixel: a software rasterizer shades
+// many pixels at once and pays for every branch any of them takes.
 vec3 Road(vec3 base) {
-  if (vLane.x < 0.5) return base * 0.9;
+  if (vLane.x < 0.5) return base * 0.9;  // the kerb side: the same for a whole face
   float halfWidth = vLane.y;
   float a = abs(vRoad.x);
-  float junction = 1e4;
-  if (uRoadGrid.x > 0.0) {
-    float g = uRoadGrid.x;
-    junction = abs(mod(vRoad.y - uRoadGrid.y + 0.5 * g, g) - 0.5 * g);
-  }
-  if (junction < halfWidth) return base;
+  // Metres from the centre line of the nearest crossing road.
+  float junction = uRoadGrid.x > 0.0 ? abs(fract(vRoad.z) - 0.5) * uRoadGrid.x : 1e4;
   float zebra = step(halfWidth + 0.8, junction) * step(junction, halfWidth + 3.6) *
-                step(0.5, fract(vRoad.x / 1.1)) * step(a, halfWidth - 0.4);
+                step(0.5, fract(vRoad.x * (1.0 / 1.1))) * step(a, halfWidth - 0.4);
   float lines = step(halfWidth + 3.9, junction);
-  float edge = step(halfWidth - 0.45, a) * step(a, halfWidth - 0.25);
-  float dash = step(fract(vRoad.y / 6.0), 0.5);
+  float edge = step(halfWidth - 0.45, a) * step(a, halfWidth - 0.25) * step(halfWidth, junction);
+  float dash = step(fract(vRoad.y), 0.5);
   float centre = step(a, 0.08) * dash * lines;
   float lanes = halfWidth > 5.0 ? step(abs(a - halfWidth * 0.5), 0.07) * dash * lines : 0.0;
   vec3 paint = centre > 0.5 ? vec3(0.95, 0.8, 0.25) : vec3(0.92, 0.9, 0.8);
@@ -233,7 +238,7 @@ void main() {
   vec3 color = base * vLight;
 #endif
 #endif
-  float fog = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
+  float fog = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0);
   fragColor = vec4(mix(color, uHorizonColor, fog * fog * (3.0 - 2.0 * fog)), 1.0);
 }
 )";
@@ -314,7 +319,7 @@ in vec2 vUv;
 in vec4 vColor;
 in float vShape;
 uniform vec3 uHorizonColor;
-uniform vec2 uFog;
+uniform vec2 uFog;  // as the shapes have it
 out vec4 fragColor;
 void main() {
   int shape = int(vShape + 0.5);
@@ -356,7 +361,7 @@ void main() {
     float round = sqrt(max(1.0 - across * across, 0.0));
     color *= 0.45 + 0.55 * round + 0.35 * smoothstep(0.55, 0.95, round) * step(across, 0.0);
   }
-  float fog = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
+  float fog = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0);
   fragColor = vec4(mix(color, uHorizonColor, fog), alpha);
 }
 )";

@@ -44,15 +44,25 @@ MeshData Plane() {
 }
 
 // A cylinder: the lathe of a rectangle, creased at the rims.
-MeshData Cylinder() {
+MeshData Cylinder(int segments) {
   return mesh_kit::Lathe(
-      {{0.0f, -0.5f}, {0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}}, 16);
+      {{0.0f, -0.5f}, {0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}},
+      segments);
 }
 
 MeshData Cone() {
   MeshData mesh = mesh_kit::Lathe({{0.0f, -0.5f}, {0.5f, -0.5f}, {0.5f, -0.5f}, {0.0f, 0.5f}}, 8);
   mesh_kit::BakeOcclusion(mesh);
   return mesh;
+}
+
+// Light within the hub's radius, dark rubber outside it.
+void PaintHub(MeshData& mesh) {
+  for (int v = 0; v < mesh.VertexCount(); ++v) {
+    const Vec3 p = mesh.Position(v);
+    const float radius = std::sqrt(p.x * p.x + p.z * p.z);
+    mesh.SetColor(v, radius < 0.32f ? Vec3(1.0f) : Vec3(0.13f));
+  }
 }
 
 // A tyre about y with a recessed hub: the hub's vertices are painted light, the rubber dark, so
@@ -62,11 +72,7 @@ MeshData Wheel() {
                                      {0.5f, -0.36f}, {0.5f, 0.36f},  {0.42f, 0.5f},  {0.34f, 0.5f},
                                      {0.3f, 0.38f},  {0.0f, 0.38f}};
   MeshData mesh = mesh_kit::Lathe(profile, 10);
-  for (int v = 0; v < mesh.VertexCount(); ++v) {
-    const Vec3 p = mesh.Position(v);
-    const float radius = std::sqrt(p.x * p.x + p.z * p.z);
-    mesh.SetColor(v, radius < 0.32f ? Vec3(1.0f) : Vec3(0.13f));
-  }
+  PaintHub(mesh);
   return mesh;
 }
 
@@ -87,6 +93,44 @@ MeshData Dome() {
 
 }  // namespace
 
+bool HasFarMesh(ShapeKind kind) {
+  switch (kind) {
+    case ShapeKind::Sphere:
+    case ShapeKind::Cylinder:
+    case ShapeKind::Capsule:
+    case ShapeKind::RoundedBox:
+    case ShapeKind::Wheel:
+      return true;
+    default:
+      return false;
+  }
+}
+
+MeshData MakeFarPrimitiveMesh(ShapeKind kind) {
+  switch (kind) {
+    case ShapeKind::Sphere:
+      return mesh_kit::Ellipsoid(8, 4);
+    case ShapeKind::Cylinder:
+      return Cylinder(8);
+    case ShapeKind::Capsule:
+      return mesh_kit::Ellipsoid(8, 4, 0.5f);
+    case ShapeKind::RoundedBox: {
+      // Its rounding is under a pixel that small; the baked shading stays.
+      MeshData mesh = Box();
+      mesh_kit::BakeOcclusion(mesh);
+      return mesh;
+    }
+    case ShapeKind::Wheel: {
+      // A plain drum: the hub's light centre fades out to the rubber across each face.
+      MeshData mesh = Cylinder(8);
+      PaintHub(mesh);
+      return mesh;
+    }
+    default:
+      return MakePrimitiveMesh(kind);
+  }
+}
+
 MeshData MakePrimitiveMesh(ShapeKind kind) {
   switch (kind) {
     case ShapeKind::Box:
@@ -94,7 +138,7 @@ MeshData MakePrimitiveMesh(ShapeKind kind) {
     case ShapeKind::Sphere:
       return mesh_kit::Ellipsoid(10, 6);
     case ShapeKind::Cylinder:
-      return Cylinder();
+      return Cylinder(16);
     case ShapeKind::Capsule:
       return mesh_kit::Ellipsoid(10, 6, 0.5f);
     case ShapeKind::Plane:

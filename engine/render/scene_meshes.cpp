@@ -1,5 +1,6 @@
-// The scene renderer's meshes on the GPU: the kit's shape kinds at start-up and the glTF models
-// of the model library as they are loaded. Each mesh gets one batch per surface pattern.
+// The scene renderer's meshes on the GPU: the kit's shape kinds at start-up (then the coarser
+// meshes of those that have one) and the models of the model library as they are loaded. Each mesh
+// gets one batch per surface pattern.
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -73,7 +74,8 @@ void SceneRenderer::AddMesh(const MeshData& data) {
 
 void SceneRenderer::AddModelMeshes(const FigureModelLibrary& models) {
   const std::vector<MeshData>& loaded = models.Meshes();
-  for (std::size_t m = meshes_.size() - kShapeKindCount; m < loaded.size(); ++m)
+  for (std::size_t m = meshes_.size() - static_cast<std::size_t>(modelMeshBase_); m < loaded.size();
+       ++m)
     AddMesh(loaded[m]);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/emitter_sprites_impl.h"
 #include "engine/render/figure_renderer.h"
@@ -69,6 +70,31 @@ void Upload(GLuint buffer, const std::vector<T>& data) {
                   data.data());
 }
 
+// The sky's colour at a direction `up` (the sine of its elevation) below the horizon, as the sky
+// shader has it (without the sun's glow, which is faint that low).
+Vec3 SkyColorBelowHorizon(const RenderSettings& settings, float up) {
+  return glm::mix(settings.skyHorizonColor, settings.groundColor,
+                  std::clamp(-up * 6.0f, 0.0f, 1.0f));
+}
+
+// The shaders' fog, clamp(depth * x + y, 0, 1): none before fogStart, all by fogEnd (which is at
+// least a metre further). A multiply and an add a pixel instead of a division.
+Vec2 FogTerms(const RenderSettings& settings) {
+  const float range = std::max(settings.fogEnd - settings.fogStart, 1.0f);
+  return Vec2(1.0f / range, -settings.fogStart / range);
+}
+
+// Where an instance comes in its batch's drawing order: nearest first, so the depth test rejects
+// what is hidden before it is shaded. Ground surfaces lie on one another (a plaza on the ground,
+// the ground under the whole city), and the one on top is not always the nearer by its centre, so
+// they go highest first: what lies under another is then rejected wherever the upper one covers it.
+float DrawOrderKey(ShapePattern pattern, const Vec3& centre, const Vec3& scale,
+                   float distanceSquared) {
+  if (pattern != ShapePattern::Road && pattern != ShapePattern::Sidewalk) return distanceSquared;
+  const float top = centre.y + 0.5f * std::abs(scale.y);
+  return std::sqrt(distanceSquared) - top * 1.0e6f;  // a millimetre higher outranks a kilometre
+}
+
 }  // namespace
 
 bool SceneRenderer::Init(bool gles, std::string& error) {
@@ -109,11 +135,22 @@ bool SceneRenderer::Init(bool gles, std::string& error) {
   batches_.clear();
   for (int k = 0; k < kShapeKindCount; ++k)
     AddMesh(MakePrimitiveMesh(static_cast<ShapeKind>(k)));
+  for (int k = 0; k < kShapeKindCount; ++k) {
+    farMeshes_[static_cast<std::size_t>(k)] = k;
+    if (!HasFarMesh(static_cast<ShapeKind>(k))) continue;
+    farMeshes_[static_cast<std::size_t>(k)] = static_cast<int>(meshes_.size());
+    AddMesh(MakeFarPrimitiveMesh(static_cast<ShapeKind>(k)));
+  }
+  modelMeshBase_ = static_cast<int>(meshes_.size());
   glBindVertexArray(0);
 
   // The sky dome: rings of unit directions, dense near the horizon where the colour changes most.
+  // It stops a little below the horizon: lower down the ground (which runs on far beyond the
+  // city) covers every view, and the frame is cleared to the dome's lowest colour there. Each
+  // triangle of the dome costs a software rasterizer a depth test over every pixel it spans, the
+  // covered ones too.
   {
-    const float elevations[] = {-90, -40, -15, -5, -1, 0, 2, 6, 12, 22, 35, 55, 75, 90};
+    const float elevations[] = {kSkyLowestElevation, -1, 0, 2, 6, 12, 22, 35, 55, 75, 90};
     constexpr int kSegments = 24;
     std::vector<float> directions;
     std::vector<uint16_t> indices;
@@ -209,7 +246,6 @@ void SceneRenderer::AddInstance(int mesh, ShapePattern pattern, const Mat4& mode
                                 bool shadows) {
   if (mesh < 0 || mesh >= static_cast<int>(meshes_.size())) return;
   const int p = std::clamp(static_cast<int>(pattern), 0, kPatternCount - 1);
-  Batch& batch = batches_[static_cast<std::size_t>(mesh * kPatternCount + p)];
   const Vec3 centre(model[3]);
   const float radius =
       0.5f * Length(scale) * (mesh == static_cast<int>(ShapeKind::Capsule) ? 2.0f : 1.0f);
@@ -220,6 +256,9 @@ void SceneRenderer::AddInstance(int mesh, ShapePattern pattern, const Mat4& mode
   const float depth = glm::dot(centre - eye_, forward_);
   if (depth - radius > cullDistance_) return;
   if (radius < kDetailRadius && depth > detailDistance_ * (0.5f + radius / kDetailRadius)) return;
+  // Drawn small: the kind's coarser mesh.
+  if (mesh < kShapeKindCount && radius * lodScale_ < depth * kFarMeshScreenFraction)
+    mesh = farMeshes_[static_cast<std::size_t>(mesh)];
   Instance instance;
   std::memcpy(instance.model, glm::value_ptr(model), sizeof(instance.model));
   instance.color[0] = color.r;
@@ -230,8 +269,9 @@ void SceneRenderer::AddInstance(int mesh, ShapePattern pattern, const Mat4& mode
   instance.params[1] = scale.x;
   instance.params[2] = scale.y;
   instance.params[3] = scale.z;
+  Batch& batch = batches_[static_cast<std::size_t>(mesh * kPatternCount + p)];
   if (SphereVisible(frustum_, centre, radius)) {
-    batch.visible.emplace_back(distanceSquared, instance);
+    batch.visible.emplace_back(DrawOrderKey(pattern, centre, scale, distanceSquared), instance);
   }
   if (shadows && castShadows && SphereVisible(lightFrustum_, centre, radius)) {
     batch.casters.push_back(instance);
@@ -253,7 +293,7 @@ void SceneRenderer::Collect(World& world, RenderRegistry& registry, const Mat4& 
     const int k = static_cast<int>(shape.kind);
     if (k < 0 || k >= kShapeKindCount) return;  // out-of-range data draws nothing
     if (shape.mesh >= 0) {
-      AddInstance(kShapeKindCount + shape.mesh, shape.pattern, shape.WorldMatrix(),
+      AddInstance(modelMeshBase_ + shape.mesh, shape.pattern, shape.WorldMatrix(),
                   shape.WorldSize(), shape.color, shape.castShadows, shadows);
       return;
     }
@@ -272,7 +312,7 @@ void SceneRenderer::Collect(World& world, RenderRegistry& registry, const Mat4& 
     if (!seen && !shades) return;
     figure.AppendParts(figure.CurrentPose(), parts);
     for (const FigurePart& part : parts) {
-      const int mesh = part.mesh >= 0 ? kShapeKindCount + part.mesh : static_cast<int>(part.kind);
+      const int mesh = part.mesh >= 0 ? modelMeshBase_ + part.mesh : static_cast<int>(part.kind);
       AddInstance(mesh, ShapePattern::Plain, part.world, ColumnScale(part.world),
                   Vec4(part.color, 1.0f), figure.castShadows && part.castShadows, shadows);
     }
@@ -360,8 +400,7 @@ void SceneRenderer::CollectSprites(World& world, RenderRegistry& registry, const
     registry.figures.ForEach([&](FigureRenderer& figure) {
       if (!figure.castShadows) return;
       // On whatever is below the figure (the street, a roof, a car), smaller and fainter the
-      // higher the figure is above it; none beyond kBlobReach.
-      constexpr float kBlobReach = 40.0f;
+      // higher the figure is above it (blob_shadow.h).
       const Vec3 feet = figure.GetTransform().Position();
       Vec3 ground = feet;
       Vec3 normal(0.0f, 1.0f, 0.0f);
@@ -371,23 +410,21 @@ void SceneRenderer::CollectSprites(World& world, RenderRegistry& registry, const
         while (owner->Parent() != nullptr)
           owner = owner->Parent();
         const Vec3 start = feet + Vec3(0.0f, 0.05f, 0.0f);
-        const auto hit = physics->RaycastExcluding(start, Vec3(0.0f, -1.0f, 0.0f), kBlobReach,
+        const auto hit = physics->RaycastExcluding(start, Vec3(0.0f, -1.0f, 0.0f), kBlobShadowReach,
                                                    kDefaultRaycastLayers, *owner);
         if (!hit) return;
         ground = hit->point;
         normal = hit->normal;
       }
-      const float height = std::max(0.0f, feet.y - ground.y);
-      const float fade = std::clamp(1.0f - height / 14.0f, 0.0f, 1.0f);
-      if (fade <= 0.0f) return;
-      const float half =
-          0.32f * figure.style.height * std::max(0.5f, figure.style.bulk) * (0.45f + 0.55f * fade);
+      const BlobShadowLook look =
+          BlobShadowFor(feet.y - ground.y, figure.style.height, figure.style.bulk);
+      if (look.alpha <= 0.0f) return;
       Vec3 u = glm::cross(normal, Vec3(0.0f, 0.0f, 1.0f));
       if (SqrLength(u) < 1e-6f) u = Vec3(1.0f, 0.0f, 0.0f);
       u = Normalized(u);
       const Vec3 v = glm::cross(u, normal);
-      PushQuad(ground + normal * 0.04f, u * half, v * half, Vec4(0, 0, 0, 0.5f * fade),
-               kSpriteBlob);
+      PushQuad(ground + normal * 0.04f, u * look.halfSize, v * look.halfSize,
+               Vec4(0, 0, 0, look.alpha), kSpriteBlob);
     });
   }
 }
@@ -512,6 +549,7 @@ void SceneRenderer::Draw(World& world, RenderRegistry& registry, const Camera& c
   eye_ = view.eye;
   forward_ = view.forward;
   cullDistance_ = std::max(settings.fogEnd, 1.0f);
+  lodScale_ = camera.ProjectionMatrix()[1][1];
   detailDistance_ = settings.detailDistance;
   Collect(world, registry, view.viewProjection, view.lightViewProjection, view.shadows, settings);
   CollectSprites(world, registry, view.view, settings);
@@ -531,7 +569,11 @@ void SceneRenderer::Draw(World& world, RenderRegistry& registry, const Camera& c
 
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
-  glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel nothing else does
+  // The sky dome covers every pixel above its lowest ring that nothing else does; below it, the
+  // clear colour, the dome's own there.
+  const Vec3 below = SkyColorBelowHorizon(settings, std::sin(glm::radians(kSkyLowestElevation)));
+  glClearColor(below.r, below.g, below.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawOpaque(view, settings, counters);
   // Sky last among the opaque: it fills only what nothing else covered.
   glDepthMask(GL_FALSE);
@@ -557,7 +599,8 @@ void SceneRenderer::UseLitProgram(int variant, const FrameView& view,
   glUniform1f(lit.ambient, settings.ambientIntensity);
   SetVec3(lit.cameraPosition, view.eye);
   SetVec3(lit.cameraForward, view.forward);
-  glUniform2f(lit.fog, settings.fogStart, settings.fogEnd);
+  const Vec2 fog = FogTerms(settings);
+  glUniform2f(lit.fog, fog.x, fog.y);
   if (view.shadows) glUniform1i(lit.shadowMap, 0);
   if (lit.roadGrid >= 0) glUniform2f(lit.roadGrid, settings.roadGrid.x, settings.roadGrid.y);
 }
@@ -619,7 +662,8 @@ void SceneRenderer::DrawSprites(const FrameView& view, const RenderSettings& set
   SetVec3(sprite_.cameraPosition, view.eye);
   SetVec3(sprite_.cameraForward, view.forward);
   SetVec3(sprite_.horizonColor, settings.skyHorizonColor);
-  glUniform2f(sprite_.fog, settings.fogStart, settings.fogEnd);
+  const Vec2 fog = FogTerms(settings);
+  glUniform2f(sprite_.fog, fog.x, fog.y);
   Upload(spriteVbo_, sprites_);
   glBindVertexArray(spriteVao_);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites_.size()));

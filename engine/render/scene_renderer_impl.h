@@ -97,7 +97,8 @@ class SceneRenderer {
   GLuint ScaledTarget(int width, int height);
   void Collect(World& world, RenderRegistry& registry, const Mat4& viewProjection,
                const Mat4& lightViewProjection, bool shadows, const RenderSettings& settings);
-  // `mesh` is a shape kind's number, or kShapeKindCount + a model mesh's (figure_model.h).
+  // `mesh` is a shape kind's number (drawn small: its far mesh), or modelMeshBase_ + a model
+  // mesh's (figure_model.h).
   void AddInstance(int mesh, ShapePattern pattern, const Mat4& model, const Vec3& scale,
                    const Vec4& color, bool castShadows, bool shadows);
   // Uploads a unit mesh with its batches, as the next mesh number (scene_meshes.cpp).
@@ -119,7 +120,12 @@ class SceneRenderer {
   bool gles_ = false;
   static constexpr int kPatternCount = 4;
   // The shape kinds, then the library's models: kind-major, kPatternCount batches each.
+  // Meshes: the shape kinds (by kind number), the far meshes of some, then the model library's.
   std::vector<Mesh> meshes_;
+  std::array<int, kShapeKindCount> farMeshes_{};  // a kind's far mesh (itself when none)
+  int modelMeshBase_ = kShapeKindCount;           // a model mesh's number in meshes_ starts here
+  float lodScale_ = 1.0f;  // the projection's vertical scale: a radius over a depth times this is
+                           // a fraction of half the view's height
   std::vector<Batch> batches_;
   // One program per pattern, without and with the shadow map: index shadowMap * kPatternCount +
   // pattern, so no pixel pays for a lookup it does not use.
@@ -128,7 +134,13 @@ class SceneRenderer {
   float cullDistance_ = 0.0f;    // instances wholly deeper than this (full fog) are not drawn
   float detailDistance_ = 1e9f;  // small instances beyond about this are not drawn
   static constexpr float kDetailRadius = 1.2f;  // metres: what counts as small
-  Vec3 forward_{0.0f, 0.0f, -1.0f};             // the camera's, unit
+  // Degrees: the sky dome's lowest ring. The ground reaches the far clip plane this far below the
+  // horizon for an eye up to about 80 m.
+  static constexpr float kSkyLowestElevation = -5.0f;
+  // A shape whose bounding radius is under this fraction of half the view's height (about 12
+  // pixels of a 720-pixel view) is drawn with its kind's far mesh.
+  static constexpr float kFarMeshScreenFraction = 1.0f / 30.0f;
+  Vec3 forward_{0.0f, 0.0f, -1.0f};  // the camera's, unit
   GLuint shadowProgram_ = 0;
   GLint shadowViewProjection_ = -1;
   GLuint skyProgram_ = 0;

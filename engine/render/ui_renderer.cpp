@@ -5,11 +5,14 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/object.h"
+#include "engine/render/gl_api.h"
 #include "engine/render/ui_renderer_impl.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
@@ -266,6 +269,34 @@ void DrawSlider(ImDrawList& list, const UiSlider& slider, const UiScreenRect& r)
 
 }  // namespace
 
+void UiRenderer::ShrinkAtlasTexture() {
+  // Every atlas texel is white with its coverage in alpha, so one channel holds it all: the
+  // backend's RGBA copy becomes a one-channel texture read as (1, 1, 1, coverage), a quarter of
+  // the memory and cheaper to filter for a software rasterizer. Desktop GL only: WebGL has no
+  // texture swizzle.
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  if (atlas.TexPixelsRGBA32 == nullptr || atlas.TexID == nullptr) return;
+  const auto* rgba = reinterpret_cast<const unsigned char*>(atlas.TexPixelsRGBA32);
+  std::vector<unsigned char> coverage(static_cast<std::size_t>(atlas.TexWidth) *
+                                      static_cast<std::size_t>(atlas.TexHeight));
+  for (std::size_t i = 0; i < coverage.size(); ++i)
+    coverage[i] = rgba[4 * i + 3];
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::intptr_t>(atlas.TexID)));
+  GLint unpack = 4;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.TexWidth, atlas.TexHeight, 0, GL_RED,
+               GL_UNSIGNED_BYTE, coverage.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
 void UiRenderer::PaintDiscs() {
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   unsigned char* pixels = nullptr;
@@ -351,6 +382,7 @@ void UiRenderer::FillRounded(ImDrawList& list, float x0, float y0, float x1, flo
 }
 
 bool UiRenderer::Init(bool gles, const std::string& fontPath, std::string& error) {
+  gles_ = gles;
   IMGUI_CHECKVERSION();
   context_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(context_);
@@ -570,6 +602,7 @@ int UiRenderer::Draw(const UiSystem* ui, int width, int height, float deltaTime,
   // The atlas is in a texture now: its CPU copy (about 20 MB at these font sizes) is not needed.
   if (io.Fonts->TexID != nullptr &&
       (io.Fonts->TexPixelsAlpha8 != nullptr || io.Fonts->TexPixelsRGBA32 != nullptr)) {
+    if (!gles_) ShrinkAtlasTexture();
     io.Fonts->ClearTexData();
   }
   int commands = 0;

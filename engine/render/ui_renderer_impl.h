@@ -46,6 +46,7 @@ class UiRenderer {
     float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
   };
   void PaintDiscs();
+  void ShrinkAtlasTexture();
   const AtlasDisc* DiscFor(float diameter) const;
   void DrawImage(ImDrawList& list, const UiImage& image, const UiScreenRect& r) const;
   void FillDisc(ImDrawList& list, float cx, float cy, float radius, unsigned color) const;
@@ -60,6 +61,7 @@ class UiRenderer {
   // only the built-in font is at hand.
   ImFont* largeFont_ = nullptr;
   bool backendUp_ = false;
+  bool gles_ = false;
   std::array<AtlasDisc, 3> discs_{};  // smallest first
   const UiSystem* ui_ = nullptr;      // the UI being drawn (its languages and text size)
 };
