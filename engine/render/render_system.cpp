@@ -38,6 +38,13 @@ RenderSystem::~RenderSystem() {
   Close();
 }
 
+bool IsSoftwareRenderer(const std::string& renderer) {
+  for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
+    if (renderer.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
 bool RenderSystem::Open(const RenderOptions& options) {
   if (IsOpen()) return true;
   // Touch drives the pointer itself; synthetic mouse events from fingers would press twice.
@@ -66,15 +73,17 @@ bool RenderSystem::Open(const RenderOptions& options) {
     Close();
     return false;
   }
-  Log::Info("render: ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", ",
-            reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", ", window_->DrawableWidth(),
-            "x", window_->DrawableHeight());
+  const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  deferPresent_ = IsSoftwareRenderer(renderer);
+  Log::Info("render: ", renderer, ", ", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+            ", ", window_->DrawableWidth(), "x", window_->DrawableHeight());
   SyncScreenSize();
   lastFrameClock_ = Seconds();
   return true;
 }
 
 void RenderSystem::Close() {
+  framePending_ = false;
   if (scene_) scene_->Shutdown();
   if (ui_) ui_->Shutdown();
   scene_.reset();
@@ -151,8 +160,13 @@ void RenderSystem::DrawFrame(bool recordStats) {
   const int height = window_->DrawableHeight();
   registry_.cameras.ForEach([&](Camera& camera) { camera.SetViewportSize(width, height); });
   DrawCounters counters;
-  if (const Camera* camera = Camera::Drawn(world_)) {
-    scene_->DrawScaled(world_, registry_, *camera, settings_, width, height, counters);
+  const Camera* camera = Camera::Drawn(world_);
+  // What the camera sees is gathered before the last frame is presented: a software rasterizer
+  // is still filling that frame meanwhile (as it was during this frame's update).
+  if (camera != nullptr) scene_->Prepare(world_, registry_, *camera, settings_);
+  PresentPending();
+  if (camera != nullptr) {
+    scene_->DrawScaled(settings_, width, height, counters);
     // Hand the 3D pass to the rasterizer now: a software one then fills it while this thread
     // builds the UI, instead of doing both one after the other at the swap.
     glFlush();
@@ -212,17 +226,32 @@ bool RenderSystem::Screenshot(const std::string& path) {
   return ReadAndWrite(path);
 }
 
+void RenderSystem::PresentPending() {
+  if (!framePending_) return;
+  framePending_ = false;
+  const double start = Seconds();
+  window_->Swap();
+  presentSeconds_ += Seconds() - start;
+}
+
 void RenderSystem::OnDraw() {
   if (!IsOpen()) return;
   const double start = Seconds();
+  presentSeconds_ = 0.0;
   DrawFrame(true);
   if (screenshotPending_) {
     screenshotPending_ = false;
     ReadAndWrite("screenshot-" + std::to_string(++screenshotCount_) + ".png");
   }
+  // On a software renderer this frame is presented when the next one is drawn (PresentPending),
+  // so that the world's next update and the gathering of the next frame run while the rasterizer
+  // threads finish this one. A GPU runs on by itself meanwhile, and presenting late would only
+  // add a frame of delay at the display's rate: there it is presented now.
+  glFlush();
+  framePending_ = true;
+  if (!deferPresent_) PresentPending();
   const double drawn = Seconds();
-  window_->Swap();
-  stats_.drawMs = (drawn - start) * 1000.0;
+  stats_.drawMs = (drawn - start - presentSeconds_) * 1000.0;
   const double frame = start - lastFrameClock_;
   lastFrameClock_ = start;
   stats_.frameMs = frame * 1000.0;

@@ -6,7 +6,11 @@
 // world's UiSystem and InputSystem when it needs them, so the order of adding does not matter.
 //
 // Frame loop (main thread only):
-//   while (render.PumpEvents()) { world.Frame(dt); }   // OnDraw draws and swaps
+//   while (render.PumpEvents()) { world.Frame(dt); }   // OnDraw draws a frame and presents it
+// On a software renderer (IsSoftwareRenderer) OnDraw leaves its frame with the rasterizer and
+// presents it at the start of the next frame's drawing (a Screenshot draws one too), once what
+// that next frame shows is gathered: the world's update and that gathering then run while the
+// rasterizer threads still fill the last frame, as they would while a GPU draws it.
 // PumpEvents feeds keyboard, pointer (left mouse button or first finger), and game controllers to
 // the world's InputSystem, keeps the UiSystem's screen size equal to the drawable size, and
 // handles F11 (fullscreen), F12 (screenshot into the working directory) and F3 (stats overlay).
@@ -47,13 +51,17 @@ struct RenderOptions {
 
 struct FrameStats {
   double frameMs = 0.0;  // wall time from the previous drawn frame to this one
-  double drawMs = 0.0;   // CPU time spent drawing this frame (before the swap)
+  double drawMs = 0.0;   // CPU time spent drawing this frame (without presenting the last one)
   double fps = 0.0;      // frames per second, smoothed over about half a second
   int drawCalls = 0;     // GL draw calls of the 3D pass plus the UI's draw commands
   int instances = 0;     // shape and figure boxes drawn
   int sprites = 0;       // particle and line quads drawn
   int uiElements = 0;    // UI elements drawn
 };
+
+// Whether a GL_RENDERER string names a renderer that draws on the CPU (the rasterizers that ship
+// with Mesa, and the browser's fallback).
+bool IsSoftwareRenderer(const std::string& renderer);
 
 class RenderSystem : public System {
  public:
@@ -101,12 +109,14 @@ class RenderSystem : public System {
   RenderRegistry& Registry() { return registry_; }
   const RenderRegistry& Registry() const { return registry_; }
 
-  // Draws and presents the frame when a window is open.
+  // Draws the frame when a window is open, presenting the one before (see above).
   void OnDraw() override;
 
  private:
   // Draws into the back buffer without presenting; fills `counters` into stats when asked.
   void DrawFrame(bool recordStats);
+  // Presents the frame drawn last, if not yet presented.
+  void PresentPending();
   bool ReadAndWrite(const std::string& path);
   void SyncScreenSize();
 
@@ -122,6 +132,9 @@ class RenderSystem : public System {
   bool focusLost_ = false;
   bool statsOverlay_ = false;
   bool screenshotPending_ = false;
+  bool deferPresent_ = false;    // a software renderer: present at the next frame's drawing
+  bool framePending_ = false;    // drawn, not yet presented
+  double presentSeconds_ = 0.0;  // spent presenting during this frame's drawing
   int screenshotCount_ = 0;
   double lastFrameClock_ = 0.0;
 };

@@ -542,17 +542,22 @@ SceneRenderer::FrameView SceneRenderer::MakeFrameView(const Camera& camera,
   return v;
 }
 
-void SceneRenderer::Draw(World& world, RenderRegistry& registry, const Camera& camera,
-                         const RenderSettings& settings, GLuint target, int width, int height,
-                         DrawCounters& counters) {
-  const FrameView view = MakeFrameView(camera, settings);
-  eye_ = view.eye;
-  forward_ = view.forward;
+void SceneRenderer::Prepare(World& world, RenderRegistry& registry, const Camera& camera,
+                            const RenderSettings& settings) {
+  view_ = MakeFrameView(camera, settings);
+  eye_ = view_.eye;
+  forward_ = view_.forward;
   cullDistance_ = std::max(settings.fogEnd, 1.0f);
   lodScale_ = camera.ProjectionMatrix()[1][1];
   detailDistance_ = settings.detailDistance;
-  Collect(world, registry, view.viewProjection, view.lightViewProjection, view.shadows, settings);
-  CollectSprites(world, registry, view.view, settings);
+  Collect(world, registry, view_.viewProjection, view_.lightViewProjection, view_.shadows,
+          settings);
+  CollectSprites(world, registry, view_.view, settings);
+}
+
+void SceneRenderer::Draw(const RenderSettings& settings, GLuint target, int width, int height,
+                         DrawCounters& counters) {
+  const FrameView& view = view_;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -693,17 +698,16 @@ GLuint SceneRenderer::ScaledTarget(int width, int height) {
   return scaledFbo_;
 }
 
-void SceneRenderer::DrawScaled(World& world, RenderRegistry& registry, const Camera& camera,
-                               const RenderSettings& settings, int width, int height,
+void SceneRenderer::DrawScaled(const RenderSettings& settings, int width, int height,
                                DrawCounters& counters) {
   const float scale = std::clamp(settings.renderScale, 0.25f, 1.0f);
   if (scale >= 0.999f) {
-    Draw(world, registry, camera, settings, 0, width, height, counters);
+    Draw(settings, 0, width, height, counters);
     return;
   }
   const int w = std::max(1, static_cast<int>(static_cast<float>(width) * scale));
   const int h = std::max(1, static_cast<int>(static_cast<float>(height) * scale));
-  Draw(world, registry, camera, settings, ScaledTarget(w, h), w, h, counters);
+  Draw(settings, ScaledTarget(w, h), w, h, counters);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);

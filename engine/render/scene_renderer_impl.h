@@ -34,10 +34,13 @@ class SceneRenderer {
   bool Init(bool gles, std::string& error);
   void Shutdown();
 
-  // Draws into the window's framebuffer of width x height pixels, through a smaller offscreen
-  // target scaled up at the end when settings.renderScale is below 1.
-  void DrawScaled(World& world, RenderRegistry& registry, const Camera& camera,
-                  const RenderSettings& settings, int width, int height, DrawCounters& counters);
+  // A frame in two steps. Prepare gathers what the camera sees, on the CPU only, so it may run
+  // while the rasterizer still fills the frame before; DrawScaled then draws it into the window's
+  // framebuffer of width x height pixels, through a smaller offscreen target scaled up at the end
+  // when settings.renderScale is below 1.
+  void Prepare(World& world, RenderRegistry& registry, const Camera& camera,
+               const RenderSettings& settings);
+  void DrawScaled(const RenderSettings& settings, int width, int height, DrawCounters& counters);
 
  private:
   struct Instance {
@@ -90,9 +93,8 @@ class SceneRenderer {
   };
 
   static FrameView MakeFrameView(const Camera& camera, const RenderSettings& settings);
-  // The steps of a frame, in order: collect, shadow map, opaque shapes, sky, sprites.
-  void Draw(World& world, RenderRegistry& registry, const Camera& camera,
-            const RenderSettings& settings, GLuint target, int width, int height,
+  // The drawing steps of a prepared frame, in order: shadow map, opaque shapes, sky, sprites.
+  void Draw(const RenderSettings& settings, GLuint target, int width, int height,
             DrawCounters& counters);
   GLuint ScaledTarget(int width, int height);
   void Collect(World& world, RenderRegistry& registry, const Mat4& viewProjection,
@@ -122,6 +124,7 @@ class SceneRenderer {
   // The shape kinds, then the library's models: kind-major, kPatternCount batches each.
   // Meshes: the shape kinds (by kind number), the far meshes of some, then the model library's.
   std::vector<Mesh> meshes_;
+  FrameView view_;                                // the prepared frame's
   std::array<int, kShapeKindCount> farMeshes_{};  // a kind's far mesh (itself when none)
   int modelMeshBase_ = kShapeKindCount;           // a model mesh's number in meshes_ starts here
   float lodScale_ = 1.0f;  // the projection's vertical scale: a radius over a depth times this is
