@@ -276,19 +276,23 @@ void UiRenderer::ShrinkAtlasTexture() {
   // texture swizzle.
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   if (atlas.TexPixelsRGBA32 == nullptr || atlas.TexID == nullptr) return;
-  const auto* rgba = reinterpret_cast<const unsigned char*>(atlas.TexPixelsRGBA32);
-  std::vector<unsigned char> coverage(static_cast<std::size_t>(atlas.TexWidth) *
-                                      static_cast<std::size_t>(atlas.TexHeight));
-  for (std::size_t i = 0; i < coverage.size(); ++i)
-    coverage[i] = rgba[4 * i + 3];
+  // Once, on the frame the backend made the texture from the RGBA copy (freed after that frame's
+  // drawing). In place: the coverage bytes overwrite the front of that copy.
+  auto* pixels = reinterpret_cast<unsigned char*>(atlas.TexPixelsRGBA32);
+  const std::size_t count =
+      static_cast<std::size_t>(atlas.TexWidth) * static_cast<std::size_t>(atlas.TexHeight);
+  for (std::size_t i = 0; i < count; ++i)
+    pixels[i] = pixels[4 * i + 3];
   GLint bound = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::intptr_t>(atlas.TexID)));
   GLint unpack = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // The RGBA image goes first (a texel), so the two never take memory at once.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.TexWidth, atlas.TexHeight, 0, GL_RED,
-               GL_UNSIGNED_BYTE, coverage.data());
+               GL_UNSIGNED_BYTE, pixels);
   glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
@@ -566,7 +570,9 @@ int UiRenderer::Draw(const UiSystem* ui, int width, int height, float deltaTime,
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
   io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
   io.DeltaTime = std::max(1e-4f, deltaTime);
-  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplOpenGL3_NewFrame();  // makes the atlas texture on the first frame
+  // Before anything draws with it, so the driver can free its first form at once.
+  if (!gles_) ShrinkAtlasTexture();
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
   ui_ = ui;
@@ -602,7 +608,6 @@ int UiRenderer::Draw(const UiSystem* ui, int width, int height, float deltaTime,
   // The atlas is in a texture now: its CPU copy (about 20 MB at these font sizes) is not needed.
   if (io.Fonts->TexID != nullptr &&
       (io.Fonts->TexPixelsAlpha8 != nullptr || io.Fonts->TexPixelsRGBA32 != nullptr)) {
-    if (!gles_) ShrinkAtlasTexture();
     io.Fonts->ClearTexData();
   }
   int commands = 0;
