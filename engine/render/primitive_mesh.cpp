@@ -93,20 +93,7 @@ MeshData Dome() {
 
 }  // namespace
 
-bool HasFarMesh(ShapeKind kind) {
-  switch (kind) {
-    case ShapeKind::Sphere:
-    case ShapeKind::Cylinder:
-    case ShapeKind::Capsule:
-    case ShapeKind::RoundedBox:
-    case ShapeKind::Wheel:
-      return true;
-    default:
-      return false;
-  }
-}
-
-MeshData MakeFarPrimitiveMesh(ShapeKind kind) {
+std::optional<MeshData> MakeFarPrimitiveMesh(ShapeKind kind) {
   switch (kind) {
     case ShapeKind::Sphere:
       return mesh_kit::Ellipsoid(8, 4);
@@ -127,7 +114,7 @@ MeshData MakeFarPrimitiveMesh(ShapeKind kind) {
       return mesh;
     }
     default:
-      return MakePrimitiveMesh(kind);
+      return std::nullopt;
   }
 }
 

@@ -4,6 +4,8 @@
 // them once.
 #pragma once
 
+#include <optional>
+
 #include "engine/render/mesh_kit.h"
 #include "engine/render/shape_renderer.h"
 
@@ -11,11 +13,10 @@ namespace engine {
 
 MeshData MakePrimitiveMesh(ShapeKind kind);
 
-// The kinds with a coarser mesh for shapes drawn small (a few dozen pixels): a fraction of the
+// A coarser mesh of the kind for shapes drawn small (a few dozen pixels): a fraction of the
 // triangles, which a software rasterizer sets up one by one, with the same outline to within a
-// pixel or so at that size. False for kinds that are coarse already.
-bool HasFarMesh(ShapeKind kind);
-MeshData MakeFarPrimitiveMesh(ShapeKind kind);
+// pixel or so at that size. None for kinds that are coarse already.
+std::optional<MeshData> MakeFarPrimitiveMesh(ShapeKind kind);
 
 // How much a kind's unit mesh is scaled on y to make a shape of height size.y.
 inline float PrimitiveHeightScale(ShapeKind kind) {

@@ -247,9 +247,12 @@ void RenderSystem::OnDraw() {
   // so that the world's next update and the gathering of the next frame run while the rasterizer
   // threads finish this one. A GPU runs on by itself meanwhile, and presenting late would only
   // add a frame of delay at the display's rate: there it is presented now.
-  glFlush();
   framePending_ = true;
-  if (!deferPresent_) PresentPending();
+  if (deferPresent_) {
+    glFlush();  // the rasterizer starts on the rest (the UI) now
+  } else {
+    PresentPending();
+  }
   const double drawn = Seconds();
   stats_.drawMs = (drawn - start - presentSeconds_) * 1000.0;
   const double frame = start - lastFrameClock_;

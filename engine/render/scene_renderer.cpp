@@ -136,10 +136,12 @@ bool SceneRenderer::Init(bool gles, std::string& error) {
   for (int k = 0; k < kShapeKindCount; ++k)
     AddMesh(MakePrimitiveMesh(static_cast<ShapeKind>(k)));
   for (int k = 0; k < kShapeKindCount; ++k) {
-    farMeshes_[static_cast<std::size_t>(k)] = k;
-    if (!HasFarMesh(static_cast<ShapeKind>(k))) continue;
-    farMeshes_[static_cast<std::size_t>(k)] = static_cast<int>(meshes_.size());
-    AddMesh(MakeFarPrimitiveMesh(static_cast<ShapeKind>(k)));
+    int& far = farMeshes_[static_cast<std::size_t>(k)];
+    far = k;
+    if (const auto mesh = MakeFarPrimitiveMesh(static_cast<ShapeKind>(k))) {
+      far = static_cast<int>(meshes_.size());
+      AddMesh(*mesh);
+    }
   }
   modelMeshBase_ = static_cast<int>(meshes_.size());
   glBindVertexArray(0);
