@@ -29,11 +29,12 @@
 
 namespace {
 
-// CPU seconds used by every thread of the process (the rasterizer's threads included): a figure
-// that a busy machine distorts much less than wall time.
-double ProcessCpuSeconds() {
+// CPU seconds used by every thread of the process (RUSAGE_SELF, the rasterizer's threads
+// included: a figure that a busy machine distorts much less than wall time) or by the calling one
+// (RUSAGE_THREAD).
+double CpuSeconds(int who) {
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  getrusage(who, &usage);
   auto seconds = [](const timeval& t) {
     return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
   };
@@ -49,15 +50,19 @@ bool HasDisplay(benchmark::State& state) {
 }
 
 // The timed frames at 60 steps a second, and what they cost: frames per second, the last frame's
-// draw figures and the process's CPU time per frame.
+// draw figures, and the CPU time per frame of the process and of the game's thread. What the other
+// threads (a software rasterizer's) spend, over their number times the frame time, is how busy
+// they were: where they wait for the game's thread, a frame takes longer than its drawing.
 void MeasureFrames(benchmark::State& state, engine::World& world, engine::RenderSystem& render) {
-  const double cpuStart = ProcessCpuSeconds();
+  const double cpuStart = CpuSeconds(RUSAGE_SELF);
+  const double threadStart = CpuSeconds(RUSAGE_THREAD);
   for (auto _ : state) {
     render.PumpEvents();
     world.Frame(1.0 / 60.0);
   }
-  const double cpuPerFrame =
-      (ProcessCpuSeconds() - cpuStart) / static_cast<double>(state.iterations());
+  const auto frames = static_cast<double>(state.iterations());
+  const double cpuPerFrame = (CpuSeconds(RUSAGE_SELF) - cpuStart) / frames;
+  const double threadPerFrame = (CpuSeconds(RUSAGE_THREAD) - threadStart) / frames;
   const engine::FrameStats& stats = render.LastFrameStats();
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -65,6 +70,7 @@ void MeasureFrames(benchmark::State& state, engine::World& world, engine::Render
   state.counters["boxes_drawn"] = stats.instances;
   state.counters["cpu_draw_ms"] = stats.drawMs;
   state.counters["process_cpu_ms"] = cpuPerFrame * 1000.0;
+  state.counters["game_thread_cpu_ms"] = threadPerFrame * 1000.0;
 }
 
 // Frames for at least 3 s each, or exactly N with FORMSHIFT_BENCH_FRAMES=N: two runs with
@@ -195,6 +201,11 @@ void BM_Level1(benchmark::State& state) {
     if (i == 120 && ui != nullptr) ui->ClickByName("OnUnderstandClick");
   }
   MeasureFrames(state, world, *render);
+  // A window that loses the focus pauses the level, and a paused level is another frame (its
+  // panel over a dimmed, still city): two runs sharing one display take the focus from each other.
+  if (world.GetTime().GameTimeScale() == 0.0f) {
+    state.SkipWithError("the level paused while measured: give each run a display of its own");
+  }
   render->Close();
   engine::Log::SetQuiet(false);
   std::filesystem::remove_all(settings);

@@ -75,6 +75,7 @@ bool RenderSystem::Open(const RenderOptions& options) {
   }
   const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   deferPresent_ = IsSoftwareRenderer(renderer);
+  scene_->SetFlushAfterSurfaces(deferPresent_);
   Log::Info("render: ", renderer, ", ", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
             ", ", window_->DrawableWidth(), "x", window_->DrawableHeight());
   SyncScreenSize();

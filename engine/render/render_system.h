@@ -10,7 +10,9 @@
 // On a software renderer (IsSoftwareRenderer) OnDraw leaves its frame with the rasterizer and
 // presents it at the start of the next frame's drawing (a Screenshot draws one too), once what
 // that next frame shows is gathered: the world's update and that gathering then run while the
-// rasterizer threads still fill the last frame, as they would while a GPU draws it.
+// rasterizer threads still fill the last frame, as they would while a GPU draws it. There the
+// ground and the buildings are also handed to the rasterizer before the rest of the frame is issued
+// (SceneRenderer::SetFlushAfterSurfaces), so it does not sit idle while this thread issues it.
 // PumpEvents feeds keyboard, pointer (left mouse button or first finger), and game controllers to
 // the world's InputSystem, keeps the UiSystem's screen size equal to the drawable size, and
 // handles F11 (fullscreen), F12 (screenshot into the working directory) and F3 (stats overlay).

@@ -41,6 +41,10 @@ class SceneRenderer {
   void Prepare(World& world, RenderRegistry& registry, const Camera& camera,
                const RenderSettings& settings);
   void DrawScaled(const RenderSettings& settings, int width, int height, DrawCounters& counters);
+  // A software rasterizer starts on a frame only when it is flushed, and is idle until then. With
+  // this set, the ground and the buildings go to it as soon as they are issued, and it fills them
+  // while this thread issues everything else.
+  void SetFlushAfterSurfaces(bool flush) { flushAfterSurfaces_ = flush; }
 
  private:
   struct Instance {
@@ -120,6 +124,7 @@ class SceneRenderer {
   void EnsureShadowTarget(int size);
 
   bool gles_ = false;
+  bool flushAfterSurfaces_ = false;
   static constexpr int kPatternCount = 4;
   // The shape kinds, then the library's models: kind-major, kPatternCount batches each.
   // Meshes: the shape kinds (by kind number), the far meshes of some, then the model library's.

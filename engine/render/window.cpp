@@ -232,17 +232,20 @@ void Window::Pump(InputSystem* input, WindowEvents& events) {
         if (input != nullptr) input->FeedHidden();
         break;
       case SDL_WINDOWEVENT:
+        // A window closed before this one was opened leaves its last events (hidden, focus
+        // lost) in the queue: they are not this window's news.
+        if (event.window.windowID != SDL_GetWindowID(window_)) break;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
             event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
             event.window.event == SDL_WINDOWEVENT_HIDDEN) {
           focused_ = false;
           events.focusLost = true;
+          if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST && input != nullptr) {
+            input->FeedHidden();
+          }
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           focused_ = true;
           events.focusGained = true;
-        } else if (event.window.event == SDL_WINDOWEVENT_HIDDEN ||
-                   event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-          if (input != nullptr) input->FeedHidden();
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           RefreshSize();
           events.resized = true;

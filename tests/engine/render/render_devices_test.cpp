@@ -159,6 +159,27 @@ TEST_F(RenderDevicesTest, AGameControllerFeedsSticksAndButtons) {
       << "a pad that leaves is zeroed";
 }
 
+// A window closed before this one was opened (a benchmark's earlier run, a window reopened) has
+// its hide and focus loss arrive after it is gone: they must not pause the game in the new one.
+TEST_F(RenderDevicesTest, OnlyTheWindowsOwnEventsHideIt) {
+  const Uint32 own = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  ASSERT_NE(own, 0u);
+  auto hide = [](Uint32 window) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_HIDDEN;
+    event.window.windowID = window;
+    SDL_PushEvent(&event);
+  };
+  hide(own + 100);
+  render->PumpEvents();
+  EXPECT_FALSE(input->WentHidden());
+  hide(own);
+  render->PumpEvents();
+  EXPECT_TRUE(input->WentHidden());
+  EXPECT_TRUE(render->FocusLost());
+}
+
 TEST_F(RenderDevicesTest, FKeysToggleStatsTakeScreenshotsAndGoFullscreen) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("formshift-fkeys-" + std::to_string(::getpid()));
