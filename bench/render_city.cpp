@@ -64,8 +64,7 @@ void MeasureFrames(benchmark::State& state, engine::World& world, engine::Render
   const double cpuPerFrame = (CpuSeconds(RUSAGE_SELF) - cpuStart) / frames;
   const double threadPerFrame = (CpuSeconds(RUSAGE_THREAD) - threadStart) / frames;
   const engine::FrameStats& stats = render.LastFrameStats();
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["boxes_drawn"] = stats.instances;
   state.counters["cpu_draw_ms"] = stats.drawMs;

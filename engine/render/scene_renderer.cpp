@@ -617,13 +617,14 @@ void SceneRenderer::DrawOpaque(const FrameView& view, const RenderSettings& sett
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, view.shadows ? shadowTexture_ : 0);
   int programInUse = -1;
+  const int drawsBefore = counters.drawCalls;
   // Roads and pavements first, then facades, then everything plain: the ground under a road or a
   // pavement, and whatever stands behind a building, fails the depth test instead of being shaded.
   static constexpr int kPatternOrder[kPatternCount] = {2, 3, 1, 0};
   for (int pattern : kPatternOrder) {
     // The patterned surfaces (roads, pavements, facades) are a few draws that cover most of the
     // frame: the rasterizer can start on them now.
-    if (pattern == 0 && flushAfterSurfaces_ && counters.drawCalls > 0) glFlush();
+    if (pattern == 0 && flushAfterSurfaces_ && counters.drawCalls > drawsBefore) glFlush();
     for (Batch& batch : batches_) {
       if (batch.visible.empty() || batch.pattern != pattern) continue;
       const int variant = (view.shadows ? kPatternCount : 0) + batch.pattern;

@@ -220,6 +220,12 @@ int Window::PadSlot(SDL_JoystickID id) const {
 }
 
 void Window::Pump(InputSystem* input, WindowEvents& events) {
+  // The focus went elsewhere; `hidden`: the window is out of sight as well.
+  auto lost = [&](bool hidden) {
+    focused_ = false;
+    events.focusLost = true;
+    if (hidden && input != nullptr) input->FeedHidden();
+  };
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
@@ -227,22 +233,17 @@ void Window::Pump(InputSystem* input, WindowEvents& events) {
         events.quit = true;
         break;
       case SDL_APP_WILLENTERBACKGROUND:
-        focused_ = false;
-        events.focusLost = true;
-        if (input != nullptr) input->FeedHidden();
+        lost(true);
         break;
       case SDL_WINDOWEVENT:
         // A window closed before this one was opened leaves its last events (hidden, focus
         // lost) in the queue: they are not this window's news.
         if (event.window.windowID != SDL_GetWindowID(window_)) break;
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-            event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-            event.window.event == SDL_WINDOWEVENT_HIDDEN) {
-          focused_ = false;
-          events.focusLost = true;
-          if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST && input != nullptr) {
-            input->FeedHidden();
-          }
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          lost(false);
+        } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                   event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+          lost(true);
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           focused_ = true;
           events.focusGained = true;
